@@ -1,0 +1,43 @@
+#include "CompanionSupport.h"
+
+#include "db/BuildNXDB.h"
+#include "db/Database.h"
+#include "db/DatabaseVersion.h"
+#include "db/DbError.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace lumivane {
+
+std::unique_ptr<Database> openMeetDatabase(const QString& address)
+{
+    auto db = Database::open(DatabaseTarget::parse(address));
+    if (!db->hasTable(QStringLiteral("DBVersion")))
+        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
+    const quint32 version = ReadDatabaseVersion(*db);
+    if (version != SchemaVersion())
+        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 has schema version %2, expected %3")
+                                                     .arg(address, VersionText(version), SchemaVersionText()));
+    return db;
+}
+
+int runReportingErrors(const char* program, const std::function<int()>& work)
+{
+    try {
+        return work();
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s: error: %s\n", program, qPrintable(error.message().simplified()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: error: %s\n", program, qPrintable(QString::fromUtf8(error.what()).simplified()));
+    }
+    return 1;
+}
+
+void printLine(const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace lumivane

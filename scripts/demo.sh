@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The demo command: installs what is missing, builds, makes a demo meet database (once),
+# registers it as a server, starts the scoring simulator against it and starts Lumivane.
+# Stopping the demo (closing Lumivane, or Ctrl+C) stops everything it started.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${LUMIVANE_DEMO_BUILD_DIR:-$root/build-demo}"
+data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Ondrevik Systems/Lumivane"
+database="$data_dir/demo-meet.sqlite"
+log_dir="$data_dir/demo-logs"
+
+bash "$root/scripts/install-deps.sh" demo
+bash "$root/scripts/build.sh" "$build_dir" -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF
+bin="$build_dir/bin"
+
+mkdir -p "$data_dir" "$log_dir"
+if [ ! -f "$database" ]; then
+    "$bin/meetdb" create "$database"
+    "$bin/meetdb" seed "$database" --demo
+fi
+"$bin/meetdb" register "Demo Meet" "$database"
+
+started=()
+stop_all() {
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+"$bin/scoring-sim" "$database" --rate "${LUMIVANE_DEMO_RATE:-20}" >"$log_dir/scoring-sim.log" 2>&1 &
+started+=($!)
+echo "scoring-sim is posting scores of meet 1, session 1 (log: $log_dir/scoring-sim.log)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$log_dir/xvfb.log" 2>&1 &
+    started+=($!)
+    export DISPLAY="$display"
+    sleep 1
+    echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
+fi
+
+echo "Starting Lumivane; close its window or press Ctrl+C to stop the demo."
+"$bin/lumivane" "$@"

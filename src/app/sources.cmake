@@ -1,0 +1,6 @@
+target_sources(lumivane_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/RegistryKey.cpp
+)
+target_sources(lumivane_gui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/TfrmLVMain.cpp
+)

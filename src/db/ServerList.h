@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/RegistryKey.h"
+
+#include <QList>
+#include <QString>
+
+namespace lumivane {
+
+// One registered database server: a name and where to find it (an IP address and/or a
+// host name; the host may also name a SQLite meet file).
+struct RegisteredServer {
+    QString name;
+    QString ip;
+    QString host;
+    QString location;
+
+    bool operator==(const RegisteredServer&) const = default;
+};
+
+// The list of registered servers under the scoring program's key: sub-key "Servers" with
+// "NumServers" and "Server1" ... "ServerN", each holding "Name", "IP", "Host", "Location".
+class ServerList {
+public:
+    // More entries than this are never read, whatever "NumServers" claims.
+    static constexpr int MaxEntries = 999;
+
+    explicit ServerList(RegistryKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
+
+    // Every entry 1 ... NumServers, values trimmed, a missing value as empty text.
+    QList<RegisteredServer> entries() const;
+    // Rewrites the whole list.
+    void save(const QList<RegisteredServer>& servers);
+
+    // "KestrovaServerName": the server in use.
+    QString selectedServer() const;
+    void setSelectedServer(const QString& name);
+
+private:
+    RegistryKey m_key;
+};
+
+} // namespace lumivane

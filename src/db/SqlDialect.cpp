@@ -1,0 +1,74 @@
+#include "db/SqlDialect.h"
+
+#include "db/DbError.h"
+
+#include <QSet>
+
+namespace lumivane {
+
+namespace {
+
+// Column names of the meet database that are SQL keywords on at least one engine.
+const QSet<QString>& keywordNames()
+{
+    static const QSet<QString> names{QStringLiteral("order"), QStringLiteral("group"),
+                                     QStringLiteral("desc"), QStringLiteral("level"),
+                                     QStringLiteral("date"), QStringLiteral("option"),
+                                     QStringLiteral("timestamp")};
+    return names;
+}
+
+} // namespace
+
+bool SqlDialect::needsQuoting(const QString& name)
+{
+    return name.contains(QLatin1Char(' ')) || keywordNames().contains(name.toLower());
+}
+
+QString SqlDialect::name(const QString& name)
+{
+    if (!needsQuoting(name))
+        return name;
+    return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+}
+
+QString SqlDialect::text(const QString& value)
+{
+    QString escaped = value;
+    escaped.remove(QChar(0));
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString SqlDialect::boolean(bool value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+QString SqlDialect::date(const QDate& value) const
+{
+    const QString literal = text(value.toString(Qt::ISODate));
+    return isPostgres() ? QStringLiteral("date ") + literal : literal;
+}
+
+QString SqlDialect::date(const QString& isoDate) const
+{
+    const QDate parsed = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!parsed.isValid())
+        throw DbError(DbError::StatementFailed,
+                      QStringLiteral("Invalid date \"%1\": expected yyyy-mm-dd").arg(isoDate));
+    return date(parsed);
+}
+
+QString SqlDialect::timestampText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString SqlDialect::caseInsensitiveKey(const QString& column) const
+{
+    return isPostgres() ? QStringLiteral("lower(%1)").arg(name(column))
+                        : name(column) + QStringLiteral(" collate nocase");
+}
+
+} // namespace lumivane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace lumivane {
+
+enum class SqlEngine { Sqlite, Postgres };
+
+// Every difference between the two database engines that SQL text has to know about.
+class SqlDialect {
+public:
+    explicit SqlDialect(SqlEngine engine) : m_engine(engine) {}
+
+    SqlEngine engine() const { return m_engine; }
+    bool isPostgres() const { return m_engine == SqlEngine::Postgres; }
+
+    // A column or table name as written in SQL. Names with a space and SQL keywords are
+    // quoted, in lower case (PostgreSQL folds unquoted names to lower case, SQLite ignores
+    // case), so the quoted and the unquoted spellings reach the same column on both engines.
+    static QString name(const QString& name);
+    static bool needsQuoting(const QString& name);
+
+    // A text as a string literal: single quotes, inner quotes doubled, NUL characters
+    // dropped (neither engine stores them in text).
+    static QString text(const QString& value);
+    static QString boolean(bool value);
+    // A date literal for comparisons with a date column.
+    QString date(const QDate& value) const;
+    // A date given as "yyyy-mm-dd" text; the text is validated, an invalid one throws DbError.
+    QString date(const QString& isoDate) const;
+    // A date-time as the text both engines store and compare in time order.
+    static QString timestampText(const QDateTime& value);
+    // An index key on a text column that compares ignoring case.
+    QString caseInsensitiveKey(const QString& column) const;
+
+private:
+    SqlEngine m_engine;
+};
+
+} // namespace lumivane

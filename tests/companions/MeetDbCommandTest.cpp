@@ -1,0 +1,135 @@
+// meetdb and scoring-sim as an operator or a script calls them: clear lines, honest exit codes.
+#include "ScratchDatabase.h"
+#include "SettingsSandbox.h"
+#include "db/BuildNXDB.h"
+#include "db/ServerList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QString& program, const QStringList& arguments, const QString& settingsFolder = {})
+{
+    QProcess process;
+    if (!settingsFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder);
+        process.setProcessEnvironment(environment);
+    }
+    // The companions are built next to the test programs.
+    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return Outcome{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                   QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(MeetDbCommand, AnswersBadInputWithOneLineAndAnErrorCode)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.sqlite"));
+    const struct {
+        const char* program;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {"meetdb", {QStringLiteral("info"), missing}, 1},
+        {"meetdb", {QStringLiteral("seed"), missing, QStringLiteral("--demo")}, 1},
+        {"meetdb", {QStringLiteral("frobnicate"), missing}, 2},
+        {"meetdb", {QStringLiteral("create"), missing, QStringLiteral("--schema-version"), QStringLiteral("5.9")}, 2},
+        {"meetdb", {QStringLiteral("info"), QStringLiteral("postgresql://someone:secret@127.0.0.1/kestrova")}, 1},
+        {"meetdb", {QStringLiteral("info"), QStringLiteral("postgresql://127.0.0.1:1/kestrova")}, 1},
+        {"scoring-sim", {missing}, 1},
+        {"scoring-sim", {missing, QStringLiteral("--rate"), QStringLiteral("fast")}, 2},
+        {"scoring-sim", {missing, QStringLiteral("--bogus")}, 2},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(QString::fromLatin1(c.program), c.arguments);
+        const std::string call = std::string(c.program) + " " + c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << call;
+        EXPECT_FALSE(outcome.err.trimmed().isEmpty()) << call;
+        EXPECT_FALSE(outcome.err.contains(QStringLiteral("secret"))) << call;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(outcome.err.trimmed().count(QLatin1Char('\n')), 0) << call << ": " << outcome.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(missing)) << "a database was created where one was to be opened";
+}
+
+TEST(MeetDbCommand, RefusesDatabasesOfAnotherSchemaVersion)
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.sqlite"));
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), old, QStringLiteral("--schema-version"),
+                                             QStringLiteral("5.9.5.0")})
+                  .exitCode,
+              0);
+    for (const auto& [program, arguments] :
+         QList<QPair<QString, QStringList>>{{QStringLiteral("meetdb"), {QStringLiteral("seed"), old, QStringLiteral("--demo")}},
+                                            {QStringLiteral("scoring-sim"), {old, QStringLiteral("--count"), QStringLiteral("1")}}}) {
+        const Outcome outcome = run(program, arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << program.toStdString();
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("5.9.5.0"))) << outcome.err.toStdString();
+    }
+}
+
+TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
+{
+    SettingsSandbox settings;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("register"), QStringLiteral("Demo Meet"), file},
+                  settings.folder())
+                  .exitCode,
+              0);
+    ASSERT_EQ(run(QStringLiteral("meetdb"),
+                  {QStringLiteral("register"), QStringLiteral("Venue"), QStringLiteral("postgresql://192.0.2.10/kestrova")},
+                  settings.folder())
+                  .exitCode,
+              0);
+
+    ServerList list(RegistryKey::kestrova());
+    const QList<RegisteredServer> servers = list.entries();
+    ASSERT_EQ(servers.size(), 2);
+    EXPECT_EQ(servers.at(0).name, QStringLiteral("Demo Meet"));
+    EXPECT_EQ(servers.at(0).host, file);
+    EXPECT_EQ(servers.at(1).ip, QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(list.selectedServer(), QStringLiteral("Demo Meet"));
+}
+
+TEST(MeetDbCommand, CreatesSeedsAndDescribesADatabaseOnEveryEngine)
+{
+    for (SqlEngine engine : testEngines()) {
+        ScratchDatabase scratch(engine);
+        const QString address = scratch.address();
+        const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
+        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
+        const Outcome posted = run(QStringLiteral("scoring-sim"),
+                                   {address, QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--rate"),
+                                    QStringLiteral("60000")});
+        ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
+        EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
+        const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
+        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+        EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
+        EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
+        EXPECT_TRUE(info.out.contains(QStringLiteral("NCAA mode")));
+    }
+}

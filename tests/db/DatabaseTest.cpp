@@ -1,0 +1,193 @@
+// Opening databases, reading values safely, and the error codes of failures.
+#include "ScratchDatabase.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+int expectError(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no DbError";
+    return 0;
+}
+
+} // namespace
+
+TEST(DatabaseOpening, NeverCreatesAMissingFileAndRefusesOtherFiles)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.sqlite"));
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(missing)); }), DbError::OpenFailed);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(folder.path())); }), DbError::OpenFailed);
+
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(text)); }), DbError::NotAMeetDatabase);
+
+    EXPECT_EQ(expectError([&] { Database::create(DatabaseTarget::sqliteFile(text)); }), DbError::OpenFailed);
+}
+
+TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
+{
+    // Nothing listens on port 1 of the loopback address: refused at once.
+    EXPECT_EQ(expectError([] { Database::open(DatabaseTarget::postgres(QStringLiteral("127.0.0.1"), 1,
+                                                                       QStringLiteral("kestrova")),
+                                              2); }),
+              DbError::OpenFailed);
+}
+
+TEST(WorkingDatabase, LivesInMemoryOnAConnectionOfItsOwn)
+{
+    auto first = Database::openWorking();
+    auto second = Database::openWorking();
+    EXPECT_NE(first->connectionName(), second->connectionName());
+    first->exec(QStringLiteral("create table LVMRGymnasts (Num integer)"));
+    EXPECT_TRUE(first->hasTable(QStringLiteral("LVMRGymnasts")));
+    EXPECT_FALSE(second->hasTable(QStringLiteral("LVMRGymnasts")));
+}
+
+class DatabaseOnEngine : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    void SetUp() override
+    {
+        m_scratch = std::make_unique<ScratchDatabase>(GetParam());
+        m_db = m_scratch->open();
+    }
+
+    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<Database> m_db;
+};
+
+TEST_P(DatabaseOnEngine, AFailedStatementIsAnOrdinaryError)
+{
+    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }),
+              DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::StatementFailed);
+    // The connection is still good afterwards.
+    EXPECT_TRUE(m_db->query(QStringLiteral("select 1")).next());
+}
+
+TEST_P(DatabaseOnEngine, ReadersNeverTrustTheContent)
+{
+    ResultSet row = m_db->query(QStringLiteral("select null as absent, 'abc' as letters, '12' as digits, "
+                                               "3.75 as fraction, 't' as yes, '0' as no, '2027-01-16' as day, "
+                                               "'2027-01-16 10:05:30.250' as moment, 'soon' as never"));
+    ASSERT_TRUE(row.next());
+    EXPECT_TRUE(row.isNull(QStringLiteral("ABSENT"))); // names ignore case
+    EXPECT_EQ(row.integer(QStringLiteral("absent")), 0);
+    EXPECT_EQ(row.real(QStringLiteral("absent")), 0.0);
+    EXPECT_FALSE(row.boolean(QStringLiteral("absent")));
+    EXPECT_EQ(row.text(QStringLiteral("absent")), QString());
+    EXPECT_FALSE(row.date(QStringLiteral("absent")).isValid());
+    EXPECT_EQ(row.integer(QStringLiteral("letters")), 0);
+    EXPECT_EQ(row.real(QStringLiteral("letters")), 0.0);
+    EXPECT_FALSE(row.boolean(QStringLiteral("letters")));
+    EXPECT_EQ(row.int32(QStringLiteral("digits")), 12);
+    EXPECT_EQ(row.integer(QStringLiteral("fraction")), 4); // rounded
+    EXPECT_DOUBLE_EQ(row.real(QStringLiteral("fraction")), 3.75);
+    EXPECT_TRUE(row.boolean(QStringLiteral("yes")));
+    EXPECT_FALSE(row.boolean(QStringLiteral("no")));
+    EXPECT_EQ(row.date(QStringLiteral("day")), QDate(2027, 1, 16));
+    EXPECT_EQ(row.dateTime(QStringLiteral("moment")), QDateTime(QDate(2027, 1, 16), QTime(10, 5, 30, 250)));
+    EXPECT_FALSE(row.dateTime(QStringLiteral("never")).isValid());
+    EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::StatementFailed);
+}
+
+TEST_P(DatabaseOnEngine, TextLiteralsKeepEveryCharacter)
+{
+    m_db->exec(QStringLiteral("create table Texts (Value varchar(100))"));
+    const QStringList values{QStringLiteral("O'Malley"), QStringLiteral("''; drop table Texts; --"),
+                             QStringLiteral("back\\slash"), QStringLiteral("Zoë Renée 体操"), QStringLiteral("")};
+    for (const QString& value : values) {
+        m_db->exec(QStringLiteral("delete from Texts"));
+        m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(value)));
+        ResultSet row = m_db->query(QStringLiteral("select Value from Texts where Value = %1").arg(SqlDialect::text(value)));
+        ASSERT_TRUE(row.next()) << value.toStdString();
+        EXPECT_EQ(row.text(0), value);
+    }
+    m_db->exec(QStringLiteral("delete from Texts"));
+    m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
+    ResultSet row = m_db->query(QStringLiteral("select Value from Texts"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.text(0), QStringLiteral("ab"));
+}
+
+TEST_P(DatabaseOnEngine, DateLiteralsCompareWithDateColumns)
+{
+    m_db->exec(QStringLiteral("create table Born (Birthday date)"));
+    m_db->exec(QStringLiteral("insert into Born (Birthday) values (?)"), {QDate(2015, 6, 1)});
+    const QString between = QStringLiteral("select count(*) from Born where Birthday between %1 and %2");
+    ResultSet inside = m_db->query(between.arg(m_db->dialect().date(QStringLiteral("2015-01-01")),
+                                               m_db->dialect().date(QStringLiteral("2015-12-31"))));
+    ASSERT_TRUE(inside.next());
+    EXPECT_EQ(inside.int32(0), 1);
+    EXPECT_EQ(expectError([&] { m_db->dialect().date(QStringLiteral("2015-13-01'; --")); }), DbError::StatementFailed);
+}
+
+TEST_P(DatabaseOnEngine, AnUncommittedTransactionLeavesNothing)
+{
+    m_db->exec(QStringLiteral("create table Marks (Id integer)"));
+    {
+        Transaction transaction(*m_db);
+        m_db->exec(QStringLiteral("insert into Marks (Id) values (1)"));
+    }
+    {
+        Transaction transaction(*m_db);
+        m_db->exec(QStringLiteral("insert into Marks (Id) values (2)"));
+        transaction.commit();
+    }
+    ResultSet rows = m_db->query(QStringLiteral("select Id from Marks"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.int32(0), 2);
+    EXPECT_FALSE(rows.next());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseOnEngine, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
+
+class LostServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("LUMIVANE_TEST_PG") && qEnvironmentVariableIsEmpty("CI"))
+            GTEST_SKIP() << "LUMIVANE_TEST_PG is not set";
+        m_scratch = std::make_unique<ScratchDatabase>(SqlEngine::Postgres);
+        m_db = m_scratch->open();
+    }
+
+    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<Database> m_db;
+};
+
+TEST_F(LostServer, ATerminatedBackendIsReportedAsLostConnection)
+{
+    const QString pid = [&] {
+        ResultSet row = m_db->query(QStringLiteral("select pg_backend_pid()"));
+        row.next();
+        return row.text(0);
+    }();
+    // Another connection ends this one, as a server shutdown or a cut cable would.
+    Database::open(m_scratch->target())->exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select 1")); }), DbError::ConnectionLost);
+    EXPECT_TRUE(m_db->connectionLost());
+    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("insert into Nothing values (1)")); }),
+              DbError::ConnectionLost);
+}
