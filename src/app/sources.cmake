@@ -1,4 +1,5 @@
 target_sources(lumivane_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/MonotonicClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RegistryKey.cpp
 )
 target_sources(lumivane_gui PRIVATE
