@@ -5,11 +5,6 @@
 
 namespace lumivane {
 
-double roundScore(double value)
-{
-    return QString::number(value, 'f', 3).toDouble();
-}
-
 JudgedScore JudgedScore::judge(DeterministicRandom& random, double startValue, int judgeCount, double skill)
 {
     JudgedScore score;
@@ -17,7 +12,7 @@ JudgedScore JudgedScore::judge(DeterministicRandom& random, double startValue, i
     const int baseDeduction = 4 + int((1.0 - skill) * 20.0); // in steps of 0.05
     for (int j = 0; j < qBound(1, judgeCount, 7); ++j) {
         const int steps = qMax(0, baseDeduction + random.between(-3, 3));
-        score.judges.append(roundScore(qMax(0.0, startValue - steps * 0.05)));
+        score.judges.append(RoundScore(qMax(0.0, startValue - steps * 0.05)));
     }
     QList<double> counted = score.judges;
     std::sort(counted.begin(), counted.end());
@@ -26,9 +21,9 @@ JudgedScore JudgedScore::judge(DeterministicRandom& random, double startValue, i
     double sum = 0.0;
     for (double value : counted)
         sum += value;
-    score.bScore = roundScore(sum / counted.size());
+    score.bScore = RoundScore(sum / counted.size());
     score.adjust = random.chance(0.08) ? -0.1 : 0.0;
-    score.final = roundScore(qMax(0.0, score.bScore + score.adjust));
+    score.final = RoundScore(qMax(0.0, score.bScore + score.adjust));
     return score;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeterministicRandom.h"
+#include "app/ScoreFormat.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,6 @@ struct JudgedScore {
 };
 
 // Rounds to three decimals the way scores are compared everywhere.
-double roundScore(double value);
+double RoundScore(double value);
 
 } // namespace lumivane
