@@ -26,7 +26,5 @@ struct JudgedScore {
     static bool hasSecondAttempt(const QString& level);
 };
 
-// Rounds to three decimals the way scores are compared everywhere.
-double RoundScore(double value);
 
 } // namespace lumivane
