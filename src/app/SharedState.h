@@ -1,7 +1,9 @@
 #pragma once
 
 #include "generator/DisplaySlot.h"
+#include "units/ConnectedUnitList.h"
 #include "units/ScreenRecords.h"
+#include "units/UnitCommandQueue.h"
 
 #include <QString>
 #include <array>
@@ -33,6 +35,10 @@ struct SharedState {
     TTimerInfo TimerInfo;
     TLeaderData LeaderData;
     TNCAAData NCAAData;
+
+    // Display units: the commands waiting for them and the open connections (lstIP).
+    UnitCommandQueue CommandQueue;
+    ConnectedUnitList connectedUnits;
 };
 
 } // namespace lumivane

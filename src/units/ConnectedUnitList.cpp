@@ -1,0 +1,72 @@
+#include "units/ConnectedUnitList.h"
+
+namespace lumivane {
+
+namespace {
+
+// Long enough for an IPv6 address and any sensible unit ID.
+constexpr int MaxDisplayLength = 100;
+
+} // namespace
+
+void ConnectedUnitList::AddConnection(const QString& address)
+{
+    m_lines.push_back(Line{address, address + QLatin1Char(':')});
+    Q_EMIT lineAdded(displayLine(count() - 1));
+}
+
+void ConnectedUnitList::RemoveConnection(const QString& address)
+{
+    const int index = firstLineOf(address);
+    if (index < 0)
+        return;
+    m_lines.erase(m_lines.begin() + index);
+    Q_EMIT lineRemoved(index);
+}
+
+void ConnectedUnitList::SetConnectionUnit(const QString& address, const QString& unitId)
+{
+    const int index = firstLineOf(address);
+    if (index < 0)
+        return;
+    m_lines[std::size_t(index)].text = address + QStringLiteral(":  ") + unitId;
+    Q_EMIT lineChanged(index, displayLine(index));
+}
+
+QString ConnectedUnitList::displayLine(int index) const
+{
+    QString text = line(index);
+    for (QChar& c : text) {
+        if (!c.isPrint() && !c.isSurrogate())
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    if (text.size() > MaxDisplayLength)
+        text = text.left(MaxDisplayLength - 1) + QChar(0x2026);
+    return text;
+}
+
+QString ConnectedUnitList::unitIdOf(int index) const
+{
+    const Line& entry = m_lines.at(std::size_t(index));
+    return entry.text.mid(entry.address.size() + 1, MaxUnitIdLength).trimmed();
+}
+
+QStringList ConnectedUnitList::unitIds() const
+{
+    QStringList ids;
+    ids.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        ids.append(unitIdOf(i));
+    return ids;
+}
+
+int ConnectedUnitList::firstLineOf(const QString& address) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].address == address)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace lumivane

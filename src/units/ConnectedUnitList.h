@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+namespace lumivane {
+
+// The lines of the connected-units list: one per open display-unit connection, "address:"
+// and, once the unit has called "check", "address:  unitID". The window only mirrors it.
+class ConnectedUnitList : public QObject {
+    Q_OBJECT
+public:
+    // Longest unit ID a line yields.
+    static constexpr int MaxUnitIdLength = 99;
+
+    using QObject::QObject;
+
+    // Appends a line for the address, also when one exists already.
+    void AddConnection(const QString& address);
+    // Removes the first line of the address; none, nothing happens.
+    void RemoveConnection(const QString& address);
+    // Rewrites the first line of the address with the unit ID; none, nothing happens.
+    void SetConnectionUnit(const QString& address, const QString& unitId);
+
+    int count() const { return int(m_lines.size()); }
+    QString line(int index) const { return m_lines.at(std::size_t(index)).text; }
+    // The line as a list box may show it: unprintable characters replaced, overlong IDs cut.
+    QString displayLine(int index) const;
+    // The text after the address's colon, at most 99 characters, trimmed; empty before the
+    // unit's first "check".
+    QString unitIdOf(int index) const;
+    // unitIdOf() for every line, in order.
+    QStringList unitIds() const;
+
+Q_SIGNALS:
+    void lineAdded(const QString& displayText);
+    void lineRemoved(int index);
+    void lineChanged(int index, const QString& displayText);
+
+private:
+    struct Line {
+        QString address;
+        QString text;
+    };
+
+    int firstLineOf(const QString& address) const;
+
+    std::vector<Line> m_lines;
+};
+
+} // namespace lumivane

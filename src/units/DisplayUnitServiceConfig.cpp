@@ -1,0 +1,25 @@
+#include "units/DisplayUnitServiceConfig.h"
+
+#include "app/RegistryKey.h"
+
+namespace lumivane {
+
+namespace {
+
+quint16 readPort(const RegistryKey& options, const QString& name, quint16 defaultPort)
+{
+    const int port = options.readInteger(name, defaultPort);
+    return port >= 1 && port <= 65535 ? quint16(port) : defaultPort;
+}
+
+} // namespace
+
+DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const RegistryKey& options)
+{
+    DisplayUnitServiceConfig config;
+    config.httpPort = readPort(options, QStringLiteral("HttpPort"), DefaultHttpPort);
+    config.udpPort = readPort(options, QStringLiteral("UdpPort"), DefaultUdpPort);
+    return config;
+}
+
+} // namespace lumivane

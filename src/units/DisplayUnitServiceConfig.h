@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <cstddef>
+
+namespace lumivane {
+
+class RegistryKey;
+
+// Where and how the display-unit service listens. The defaults are the venue's; tests
+// bind to loopback with port 0 (any free port) and shorten the times.
+struct DisplayUnitServiceConfig {
+    static constexpr quint16 DefaultHttpPort = 80;
+    static constexpr quint16 DefaultUdpPort = 23466;
+
+    QString bindAddress = QStringLiteral("0.0.0.0");
+    quint16 httpPort = DefaultHttpPort;
+    quint16 udpPort = DefaultUdpPort;
+    // A connection that sends no complete request for this long is closed.
+    std::chrono::milliseconds idleTimeout{30000};
+    // How long to wait before trying again to listen on a port that could not be bound.
+    std::chrono::milliseconds retryInterval{2000};
+    // Connections beyond this many are closed at once, so a flood cannot starve the units.
+    int maxConnections = 256;
+    std::size_t maxBodyBytes = 64 * 1024;
+
+    // The ports from section "Options" (HttpPort, UdpPort); a value that is missing or not
+    // a port number gives the default.
+    static DisplayUnitServiceConfig fromSettings(const RegistryKey& options);
+};
+
+} // namespace lumivane

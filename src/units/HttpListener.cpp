@@ -1,0 +1,173 @@
+#include "units/HttpListener.h"
+
+#include "units/HttpSession.h"
+
+#include <boost/asio/error.hpp>
+#include <vector>
+
+namespace lumivane {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// Out of descriptors or memory: accepting again at once would spin.
+bool isResourceShortage(const boost::system::error_code& error)
+{
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space
+        || error == asio::error::no_memory;
+}
+
+// The peer gave up between connecting and being accepted; the listener is fine.
+bool isPeerGone(const boost::system::error_code& error)
+{
+    return error == asio::error::connection_aborted || error == asio::error::connection_reset
+        || error == asio::error::try_again || error == asio::error::would_block;
+}
+
+constexpr std::chrono::milliseconds AcceptPause{100};
+
+} // namespace
+
+HttpListener::HttpListener(asio::io_context& io, tcp::endpoint endpoint, const DisplayUnitServiceConfig& config,
+                           ServiceThreadEvents& events)
+    : m_io(io), m_acceptor(io), m_wait(io), m_endpoint(endpoint), m_config(config), m_events(events)
+{
+}
+
+HttpListener::~HttpListener()
+{
+    close();
+}
+
+void HttpListener::listen()
+{
+    if (m_closed)
+        return;
+    boost::system::error_code error;
+    m_acceptor.open(m_endpoint.protocol(), error);
+    // Lets a restarted program listen while the old one's connections linger in TIME_WAIT;
+    // it never lets two programs listen on one port.
+    if (!error)
+        m_acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        m_acceptor.bind(m_endpoint, error);
+    if (!error)
+        m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        retryLater(QString::fromStdString(error.message()));
+        return;
+    }
+    m_port = m_acceptor.local_endpoint(error).port();
+    m_failing = false;
+    m_events.listening(ServiceThreadEvents::Listener::Http, m_port);
+    accept();
+}
+
+void HttpListener::close()
+{
+    m_closed = true;
+    m_wait.cancel();
+    boost::system::error_code ignored;
+    m_acceptor.close(ignored);
+    m_port = 0;
+    std::vector<std::shared_ptr<HttpSession>> open;
+    for (const auto& [connection, session] : m_sessions) {
+        if (auto alive = session.lock())
+            open.push_back(std::move(alive));
+    }
+    for (const auto& session : open)
+        session->close();
+    auto waiting = std::move(m_waiting);
+    m_waiting.clear();
+    waiting.clear();
+}
+
+void HttpListener::answer(quint64 connection, const XmlRpcResponse& reply)
+{
+    const auto waiting = m_waiting.find(connection);
+    if (waiting == m_waiting.end())
+        return;
+    const std::shared_ptr<HttpSession> session = std::move(waiting->second);
+    m_waiting.erase(waiting);
+    session->answer(reply);
+}
+
+void HttpListener::waitForCheck(const std::shared_ptr<HttpSession>& session, const QString& address,
+                                const QString& unitId)
+{
+    m_waiting[session->connection()] = session;
+    m_events.checkRequested(session->connection(), address, unitId);
+}
+
+void HttpListener::sessionClosed(quint64 connection, const QString& address)
+{
+    m_sessions.erase(connection);
+    m_events.connectionClosed(connection, address);
+}
+
+void HttpListener::retryLater(const QString& reason)
+{
+    boost::system::error_code ignored;
+    m_acceptor.close(ignored);
+    m_port = 0;
+    if (!m_failing)
+        m_events.listenFailed(ServiceThreadEvents::Listener::Http, reason);
+    m_failing = true;
+    m_wait.expires_after(m_config.retryInterval);
+    m_wait.async_wait([this](const boost::system::error_code& error) {
+        if (!error)
+            listen();
+    });
+}
+
+void HttpListener::accept()
+{
+    m_acceptor.async_accept(m_io, [this](const boost::system::error_code& error, tcp::socket socket) {
+        onAccept(error, std::move(socket));
+    });
+}
+
+void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket socket)
+{
+    if (error == asio::error::operation_aborted || m_closed)
+        return;
+    if (isResourceShortage(error)) {
+        pauseAccepting();
+        return;
+    }
+    if (isPeerGone(error)) {
+        accept();
+        return;
+    }
+    if (error) {
+        retryLater(QString::fromStdString(error.message()));
+        return;
+    }
+    boost::system::error_code peerError;
+    const tcp::endpoint peer = socket.remote_endpoint(peerError);
+    if (peerError || m_sessions.size() >= std::size_t(m_config.maxConnections)) {
+        socket.close(peerError);
+        accept();
+        return;
+    }
+    const quint64 connection = ++m_lastConnection;
+    const QString address = QString::fromStdString(peer.address().to_string());
+    auto session = std::make_shared<HttpSession>(std::move(socket), connection, address, *this);
+    m_sessions.emplace(connection, session);
+    m_events.connectionOpened(connection, address);
+    session->start();
+    accept();
+}
+
+void HttpListener::pauseAccepting()
+{
+    m_wait.expires_after(AcceptPause);
+    m_wait.async_wait([this](const boost::system::error_code& error) {
+        if (!error && !m_closed)
+            accept();
+    });
+}
+
+} // namespace lumivane

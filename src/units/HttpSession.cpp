@@ -1,0 +1,164 @@
+#include "units/HttpSession.h"
+
+#include "units/HttpListener.h"
+#include "units/XmlRpcReader.h"
+#include "units/XmlRpcWriter.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+namespace lumivane {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+constexpr std::string_view RemoteFunctionPath = "/kestrova";
+constexpr QLatin1String CheckMethod("check");
+constexpr int UnknownMethodFault = -32601;
+constexpr const char* XmlType = "text/xml; charset=utf-8";
+constexpr const char* TextType = "text/plain; charset=utf-8";
+// Room for a full header (the parser's own limit is 8 KiB) plus what arrives with it;
+// the body goes through it in pieces.
+constexpr std::size_t ReadBufferLimit = 16 * 1024;
+
+bool isParseError(const boost::system::error_code& error)
+{
+    return error.category() == http::make_error_code(http::error::bad_method).category()
+        && error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+} // namespace
+
+HttpSession::HttpSession(asio::ip::tcp::socket socket, quint64 connection, QString address, HttpListener& listener)
+    : m_stream(std::move(socket)), m_buffer(ReadBufferLimit), m_connection(connection), m_address(std::move(address)),
+      m_listener(listener)
+{
+}
+
+HttpSession::~HttpSession()
+{
+    m_listener.sessionClosed(m_connection, m_address);
+}
+
+void HttpSession::start()
+{
+    asio::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->read(); });
+}
+
+void HttpSession::close()
+{
+    m_stream.close();
+}
+
+void HttpSession::read()
+{
+    m_parser.emplace();
+    m_parser->body_limit(m_listener.config().maxBodyBytes);
+    // The whole request must arrive within the timeout: a unit that connects and sends
+    // nothing, or a byte now and then, is closed like an idle one.
+    m_stream.expires_after(m_listener.config().idleTimeout);
+    http::async_read(m_stream, m_buffer, *m_parser,
+                     [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+                         self->onRead(error);
+                     });
+}
+
+void HttpSession::onRead(const boost::system::error_code& error)
+{
+    if (error == http::error::body_limit) {
+        m_keepAlive = false;
+        respond(http::status::payload_too_large,
+                "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
+                TextType, true);
+        return;
+    }
+    if (isParseError(error)) {
+        m_keepAlive = false;
+        respond(http::status::bad_request, "The request is not valid HTTP: " + error.message() + "\n", TextType, true);
+        return;
+    }
+    if (error) {
+        // Closed by the unit, idle too long, or reset: nothing to answer.
+        m_stream.close();
+        return;
+    }
+    handle(m_parser->get());
+}
+
+void HttpSession::handle(const Request& request)
+{
+    m_version = request.version();
+    m_keepAlive = request.keep_alive();
+    const std::string_view target(request.target().data(), request.target().size());
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (path != RemoteFunctionPath) {
+        respond(http::status::not_found, "There is nothing at this address; display units call /kestrova.\n",
+                TextType, false);
+        return;
+    }
+    if (request.method() != http::verb::post) {
+        m_response.set(http::field::allow, "POST");
+        respond(http::status::method_not_allowed, "/kestrova answers POST requests only.\n", TextType, false);
+        return;
+    }
+    XmlRpcCall call;
+    try {
+        const std::string& body = request.body();
+        call = XmlRpcReader::readCall(QByteArray::fromRawData(body.data(), qsizetype(body.size())));
+    } catch (const XmlRpcError& error) {
+        respond(http::status::bad_request, std::string("The request is not a valid XML-RPC call: ") + error.what() + "\n",
+                TextType, false);
+        return;
+    }
+    if (call.methodName != CheckMethod) {
+        const QString message = QStringLiteral("Unknown method \"%1\": this service offers \"check\" only.")
+                                    .arg(call.methodName.left(100));
+        respond(http::status::ok, XmlRpcWriter::fault(UnknownMethodFault, message).toStdString(), XmlType, false);
+        return;
+    }
+    m_listener.waitForCheck(shared_from_this(), m_address, call.textParameter(QStringLiteral("ID")));
+}
+
+void HttpSession::answer(const XmlRpcResponse& reply)
+{
+    const QByteArray body = reply.isFault ? XmlRpcWriter::fault(reply.faultCode, reply.faultString)
+                                          : XmlRpcWriter::response(reply.result);
+    respond(http::status::ok, std::string(body.constData(), std::size_t(body.size())), XmlType, false);
+}
+
+void HttpSession::respond(http::status status, std::string body, const char* contentType, bool closeAfter)
+{
+    // Headers set before (Allow) stay; the rest is this response's.
+    m_response.result(status);
+    m_response.version(m_version);
+    m_response.set(http::field::server, "Lumivane");
+    m_response.set(http::field::content_type, contentType);
+    m_response.body() = std::move(body);
+    m_response.keep_alive(m_keepAlive && !closeAfter);
+    m_response.prepare_payload();
+    m_stream.expires_after(m_listener.config().idleTimeout);
+    http::async_write(m_stream, m_response,
+                      [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+                          self->onWritten(error);
+                      });
+}
+
+void HttpSession::onWritten(const boost::system::error_code& error)
+{
+    const bool closeNow = error || m_response.need_eof();
+    m_response = {};
+    if (closeNow) {
+        boost::system::error_code ignored;
+        m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        m_stream.close();
+        return;
+    }
+    read();
+}
+
+} // namespace lumivane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "units/XmlRpcMessage.h"
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lumivane {
+
+class HttpListener;
+
+// One display-unit connection: reads requests one at a time (each within the idle
+// timeout, each with a fresh parser and body limit), answers errors itself, hands "check"
+// to the listener and writes its reply. Lives as long as an operation of its own is
+// pending or the listener holds it; reports itself closed when it goes.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, quint64 connection, QString address, HttpListener& listener);
+    ~HttpSession();
+
+    quint64 connection() const { return m_connection; }
+
+    void start();
+    void answer(const XmlRpcResponse& reply);
+    void close();
+
+private:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    void read();
+    void onRead(const boost::system::error_code& error);
+    void handle(const Request& request);
+    void respond(boost::beast::http::status status, std::string body, const char* contentType, bool closeAfter);
+    void onWritten(const boost::system::error_code& error);
+
+    boost::beast::tcp_stream m_stream;
+    boost::beast::flat_buffer m_buffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> m_parser;
+    boost::beast::http::response<boost::beast::http::string_body> m_response;
+    quint64 m_connection;
+    QString m_address;
+    HttpListener& m_listener;
+    unsigned m_version = 11;
+    bool m_keepAlive = true;
+};
+
+} // namespace lumivane
