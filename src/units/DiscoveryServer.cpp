@@ -1,6 +1,7 @@
 #include "units/DiscoveryServer.h"
 
 #include "units/DiscoveryAnswer.h"
+#include "units/SocketInheritance.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
@@ -22,6 +23,8 @@ void DiscoveryServer::listen()
         return;
     boost::system::error_code error;
     m_socket.open(m_endpoint.protocol(), error);
+    if (!error)
+        SocketInheritance::closeOnExec(m_socket);
     if (!error)
         m_socket.bind(m_endpoint, error);
     // Answers are sent without waiting: when the send buffer is full one answer is lost

@@ -1,6 +1,7 @@
 #include "units/HttpListener.h"
 
 #include "units/HttpSession.h"
+#include "units/SocketInheritance.h"
 
 #include <boost/asio/error.hpp>
 #include <vector>
@@ -47,6 +48,8 @@ void HttpListener::listen()
         return;
     boost::system::error_code error;
     m_acceptor.open(m_endpoint.protocol(), error);
+    if (!error)
+        SocketInheritance::closeOnExec(m_acceptor);
     // Lets a restarted program listen while the old one's connections linger in TIME_WAIT;
     // it never lets two programs listen on one port.
     if (!error)
@@ -152,6 +155,7 @@ void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket 
         accept();
         return;
     }
+    SocketInheritance::closeOnExec(socket);
     const quint64 connection = ++m_lastConnection;
     const QString address = QString::fromStdString(peer.address().to_string());
     auto session = std::make_shared<HttpSession>(std::move(socket), connection, address, *this);

@@ -5,6 +5,7 @@
 #include "units/XmlRpcWriter.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <algorithm>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -25,6 +26,8 @@ constexpr const char* TextType = "text/plain; charset=utf-8";
 // Room for a full header (the parser's own limit is 8 KiB) plus what arrives with it;
 // the body goes through it in pieces.
 constexpr std::size_t ReadBufferLimit = 16 * 1024;
+constexpr std::chrono::milliseconds LingerTime{2000};
+constexpr std::size_t MaxDiscarded = 1024 * 1024;
 
 bool isParseError(const boost::system::error_code& error)
 {
@@ -150,15 +153,41 @@ void HttpSession::respond(http::status status, std::string body, const char* con
 
 void HttpSession::onWritten(const boost::system::error_code& error)
 {
-    const bool closeNow = error || m_response.need_eof();
+    const bool lastResponse = m_response.need_eof();
     m_response = {};
-    if (closeNow) {
-        boost::system::error_code ignored;
-        m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    if (error) {
         m_stream.close();
         return;
     }
+    if (lastResponse) {
+        lingerThenClose();
+        return;
+    }
     read();
+}
+
+void HttpSession::lingerThenClose()
+{
+    // Closing with unread request bytes would reset the connection and could destroy the
+    // error response before the unit reads it: stop sending, read what is still coming
+    // for a short while, then close.
+    boost::system::error_code ignored;
+    m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    m_stream.expires_after(std::min<std::chrono::milliseconds>(LingerTime, m_listener.config().idleTimeout));
+    m_discarded = 0;
+    discard();
+}
+
+void HttpSession::discard()
+{
+    m_stream.async_read_some(asio::buffer(m_discard),
+                             [self = shared_from_this()](const boost::system::error_code& error, std::size_t size) {
+                                 self->m_discarded += size;
+                                 if (error || self->m_discarded > MaxDiscarded)
+                                     self->m_stream.close();
+                                 else
+                                     self->discard();
+                             });
 }
 
 } // namespace lumivane

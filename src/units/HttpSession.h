@@ -8,6 +8,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -38,11 +39,15 @@ private:
     void handle(const Request& request);
     void respond(boost::beast::http::status status, std::string body, const char* contentType, bool closeAfter);
     void onWritten(const boost::system::error_code& error);
+    void lingerThenClose();
+    void discard();
 
     boost::beast::tcp_stream m_stream;
     boost::beast::flat_buffer m_buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> m_parser;
     boost::beast::http::response<boost::beast::http::string_body> m_response;
+    std::array<char, 4096> m_discard{};
+    std::size_t m_discarded = 0;
     quint64 m_connection;
     QString m_address;
     HttpListener& m_listener;

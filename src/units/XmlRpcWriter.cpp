@@ -74,7 +74,7 @@ public:
         m_writer.writeStartElement(QStringLiteral("value"));
         switch (item.kind()) {
         case XmlRpcValue::Kind::String:
-            m_writer.writeTextElement(QStringLiteral("string"), xmlSafe(item.text()));
+            text(QStringLiteral("string"), item.text());
             break;
         case XmlRpcValue::Kind::Int:
             m_writer.writeTextElement(QStringLiteral("int"), QString::number(item.toInt()));
@@ -98,13 +98,29 @@ public:
             m_writer.writeStartElement(QStringLiteral("struct"));
             for (std::size_t i = 0; i < item.items().size(); ++i) {
                 m_writer.writeStartElement(QStringLiteral("member"));
-                m_writer.writeTextElement(QStringLiteral("name"), xmlSafe(item.names()[i]));
+                text(QStringLiteral("name"), item.names()[i]);
                 value(item.items()[i]);
                 m_writer.writeEndElement();
             }
             m_writer.writeEndElement();
             break;
         }
+        m_writer.writeEndElement();
+    }
+
+    // A text element whose carriage returns survive: a parser turns a literal one into a
+    // line feed, so it travels as a character reference.
+    void text(const QString& element, const QString& value)
+    {
+        m_writer.writeStartElement(element);
+        const QString safe = xmlSafe(value);
+        qsizetype start = 0;
+        for (qsizetype cr = safe.indexOf(QLatin1Char('\r')); cr >= 0; cr = safe.indexOf(QLatin1Char('\r'), start)) {
+            m_writer.writeCharacters(safe.mid(start, cr - start));
+            m_writer.writeEntityReference(QStringLiteral("#13"));
+            start = cr + 1;
+        }
+        m_writer.writeCharacters(safe.mid(start));
         m_writer.writeEndElement();
     }
 
@@ -142,7 +158,7 @@ QByteArray XmlRpcWriter::call(const QString& methodName, const std::vector<XmlRp
 {
     MessageWriter message;
     message.xml().writeStartElement(QStringLiteral("methodCall"));
-    message.xml().writeTextElement(QStringLiteral("methodName"), xmlSafe(methodName));
+    message.text(QStringLiteral("methodName"), methodName);
     message.params(params.data(), params.size());
     message.xml().writeEndElement();
     return message.finish();

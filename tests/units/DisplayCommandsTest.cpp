@@ -1,0 +1,62 @@
+// The operator's graphics commands: the file-name rule and who receives each command.
+#include "UnitTestSupport.h"
+#include "units/DisplayCommands.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+TEST(DisplayCommands, GraphicNamesWithoutExtensionGetBmp)
+{
+    const struct {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {"logo.jpg", "logo.jpg"},
+        {"logo", "logo.BMP"},
+        {"logo.", "logo.BMP"},
+        {"C:\\Ads\\v2.0\\logo", "C:\\Ads\\v2.0\\logo.BMP"},
+        {"C:\\Ads\\v2.0\\logo.png", "C:\\Ads\\v2.0\\logo.png"},
+        {"/srv/ads.d/logo", "/srv/ads.d/logo.BMP"},
+        {"logo.bmp", "logo.bmp"},
+        {".hidden", ".hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayCommands::graphicFileName(QString::fromLatin1(c.typed)).toStdString(), c.sent) << c.typed;
+}
+
+TEST(DisplayCommands, MenuCommandsGoToTheMainUnitOrToEveryUnit)
+{
+    SharedState state;
+    DisplayCommands commands(state);
+    state.connectedUnits.AddConnection(QStringLiteral("10.0.0.1"));
+    state.connectedUnits.SetConnectionUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
+    state.connectedUnits.AddConnection(QStringLiteral("10.0.0.2"));
+    state.connectedUnits.SetConnectionUnit(QStringLiteral("10.0.0.2"), QStringLiteral("A2"));
+    const auto queued = [&] {
+        std::string text;
+        for (const TUnitCommand& command : state.CommandQueue.pending())
+            text += command.UnitID.toStdString() + ":" + std::to_string(command.Command) + ":"
+                + command.FileName.toStdString() + " ";
+        state.CommandQueue.clear();
+        return text;
+    };
+
+    state.settings.UnitID = QStringLiteral("F1");
+    commands.QueueRestartAdCycle();
+    EXPECT_EQ(queued(), "F1:1004: ");
+    commands.QueueGraphic(QStringLiteral("logo"));
+    EXPECT_EQ(queued(), "F1:1003:logo.BMP ");
+    commands.QueueGraphic(QStringLiteral("   "));
+    EXPECT_EQ(queued(), "");
+
+    state.settings.UnitID = QString();
+    commands.QueueRestartAdCycle();
+    EXPECT_EQ(queued(), "F1:1004: A2:1004: ");
+    commands.QueueClear(state.settings.UnitID);
+    EXPECT_EQ(queued(), "F1:1007: A2:1007: ");
+    commands.QueueGraphic(QStringLiteral("a.jpg"));
+    commands.QueueGraphic(QStringLiteral("b.jpg")); // dropped: a 1003 still waits for each unit
+    EXPECT_EQ(queued(), "F1:1003:a.jpg A2:1003:a.jpg ");
+}

@@ -1,0 +1,352 @@
+// The service on real loopback sockets: discovery, "check" from an independent XML-RPC
+// client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
+#include "UnitTestSupport.h"
+#include "units/DisplayCommands.h"
+#include "units/DiscoveryAnswer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QUdpSocket>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace lumivane;
+using namespace lumivane::test;
+namespace http = boost::beast::http;
+
+namespace {
+
+QByteArray discoveryRequest(const char* text)
+{
+    return QByteArray(text);
+}
+
+// Sends the datagrams in order and returns every answer that arrived by the time the
+// last one (which must be answered) was.
+QList<QByteArray> discover(quint16 port, const QList<QByteArray>& datagrams)
+{
+    QUdpSocket socket;
+    EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
+    for (const QByteArray& datagram : datagrams)
+        socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+    QList<QByteArray> answers;
+    serveUntil(
+        [&] {
+            while (socket.hasPendingDatagrams())
+                answers.append(socket.receiveDatagram().data());
+            return !answers.isEmpty();
+        },
+        std::chrono::seconds(10));
+    return answers;
+}
+
+std::string checkBody(const QString& unitId)
+{
+    const std::string request = checkRequest(unitId);
+    return request.substr(request.find("\r\n\r\n") + 4);
+}
+
+} // namespace
+
+TEST(DisplayUnitService, AnswersOnlyTheDiscoveryWord)
+{
+    ServiceHarness harness;
+    ASSERT_NE(harness.udpPort(), 0);
+    const QList<QByteArray> ignored = {discoveryRequest("kestrova:"), discoveryRequest("KESTROVA"),
+                                       discoveryRequest("KESTROV"), QByteArray(), discoveryRequest(" KESTROVA:"),
+                                       QByteArray(4000, '\xff')};
+    for (const QByteArray& answered : {discoveryRequest("KESTROVA:"), discoveryRequest("KESTROVA:F1 and more")}) {
+        QList<QByteArray> datagrams = ignored;
+        datagrams.append(answered);
+        const QList<QByteArray> answers = discover(harness.udpPort(), datagrams);
+        ASSERT_EQ(answers.size(), 1) << answered.toStdString();
+        EXPECT_EQ(answers.first().toStdString(), std::string(DiscoveryAnswer::Reply));
+    }
+}
+
+TEST(DisplayUnitService, PythonsXmlRpcClientGetsTheRecordsInBothConventions)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty()) << "python3 is needed as an independent XML-RPC peer (scripts/install-deps.sh test)";
+    ServiceHarness harness;
+    setUpGenerators(harness.state, {QStringLiteral("Vault"), QStringLiteral("Bars")});
+    holdScore(harness.state, 1, 1, 101, QStringLiteral("John"), QStringLiteral("Smith"), 9.35);
+    harness.generator.running = true;
+    const char* script = R"(
+import json, sys, xmlrpc.client
+proxy = xmlrpc.client.ServerProxy("http://127.0.0.1:%s/kestrova" % sys.argv[1])
+out = {"other": proxy.check("A2"), "named": proxy.check({"ID": "F1"})}
+out["keys"] = [list(record.keys()) for record in out["named"]]
+out["eventKeys"] = list(out["named"][0]["clubdata"][0]["scores"][0].keys())
+try:
+    proxy.frobnicate("F1")
+    out["fault"] = None
+except xmlrpc.client.Fault as fault:
+    out["fault"] = [fault.faultCode, fault.faultString]
+out["odd"] = proxy.check("<&\u00e9>")
+print(json.dumps(out))
+)";
+    const ProcessResult result =
+        runServing(python, {QStringLiteral("-c"), QString::fromUtf8(script), QString::number(harness.httpPort())});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(result.out.toUtf8()).object();
+
+    EXPECT_EQ(out[QStringLiteral("other")].toArray(), QJsonArray({QJsonObject{{QStringLiteral("command"), 1001}}}));
+    const QJsonArray named = out[QStringLiteral("named")].toArray();
+    ASSERT_EQ(named.size(), 1);
+    const QJsonObject live = named.at(0).toObject();
+    EXPECT_EQ(live[QStringLiteral("command")].toInt(), 1018);
+    EXPECT_EQ(live[QStringLiteral("dual")], QJsonValue(false));
+    const QJsonObject club = live[QStringLiteral("clubdata")].toArray().at(0).toObject();
+    EXPECT_EQ(club[QStringLiteral("title")].toString().toStdString(), "1 - Session 1");
+    const QJsonArray scores = club[QStringLiteral("scores")].toArray();
+    ASSERT_EQ(scores.size(), 2);
+    EXPECT_EQ(scores.at(0).toObject(), (QJsonObject{{QStringLiteral("event"), QStringLiteral("Vault")},
+                                                     {QStringLiteral("flg"), true},
+                                                     {QStringLiteral("num"), 101},
+                                                     {QStringLiteral("name"), QStringLiteral("J Smith")},
+                                                     {QStringLiteral("score"), 9.35}}));
+    EXPECT_EQ(scores.at(1).toObject()[QStringLiteral("num")].toInt(), -1);
+    EXPECT_EQ(QJsonDocument(out[QStringLiteral("keys")].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              R"([["command","cyclerate","dual","clubdata"]])");
+    EXPECT_EQ(QJsonDocument(out[QStringLiteral("eventKeys")].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              R"(["event","flg","num","name","score"])");
+    const QJsonArray fault = out[QStringLiteral("fault")].toArray();
+    ASSERT_EQ(fault.size(), 2);
+    EXPECT_EQ(fault.at(0).toInt(), -32601);
+    EXPECT_TRUE(fault.at(1).toString().contains(QStringLiteral("frobnicate")));
+    EXPECT_EQ(out[QStringLiteral("odd")].toArray(), QJsonArray({QJsonObject{{QStringLiteral("command"), 1001}}}));
+    // Python's client has closed its connection by now.
+    EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
+}
+
+TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
+{
+    ServiceHarness harness;
+    std::string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<value><array><data>";
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]><methodCall>"
+        "<methodName>check</methodName><params><param><value><string>&d;&d;&d;&d;&d;&d;&d;&d;</string></value>"
+        "</param></params></methodCall>";
+    const struct {
+        const char* name;
+        std::string request;
+        http::status status;
+        bool staysOpen;
+    } cases[] = {
+        {"another verb", "GET /kestrova HTTP/1.1\r\nHost: x\r\n\r\n", http::status::method_not_allowed, true},
+        {"another path", httpPost("/other", checkBody(QStringLiteral("F1"))), http::status::not_found, true},
+        {"path differing in case", httpPost("/KESTROVA", checkBody(QStringLiteral("F1"))), http::status::not_found,
+         true},
+        {"malformed XML", httpPost("/kestrova", "<methodCall><methodName>check</methodName"), http::status::bad_request,
+         true},
+        {"entity expansion", httpPost("/kestrova", laughs), http::status::bad_request, true},
+        {"deep nesting", httpPost("/kestrova", "<methodCall><methodName>check</methodName><params><param>" + deep),
+         http::status::bad_request, true},
+        {"unknown method",
+         httpPost("/kestrova", "<methodCall><methodName>system.listMethods</methodName></methodCall>"),
+         http::status::ok, true},
+        {"body over 64 KiB", httpPost("/kestrova", std::string(64 * 1024 + 1, 'x')), http::status::payload_too_large,
+         false},
+        {"declared body over 64 KiB", "POST /kestrova HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n",
+         http::status::payload_too_large, false},
+        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), http::status::bad_request,
+         false},
+        {"HTTP/1.0 without keep-alive",
+         "POST /kestrova HTTP/1.0\r\nContent-Length: " + std::to_string(checkBody(QString()).size()) + "\r\n\r\n"
+             + checkBody(QString()),
+         http::status::ok, false},
+    };
+    serveWhile([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            RawHttpClient client(harness.httpPort());
+            ASSERT_TRUE(client.connected());
+            client.send(c.request);
+            const auto response = client.receive();
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->result(), c.status);
+            if (c.status == http::status::method_not_allowed) {
+                EXPECT_EQ((*response)[http::field::allow], "POST");
+            }
+            if (c.staysOpen)
+                EXPECT_EQ(client.check(QString()).items().size(), 1u) << "the connection should stay usable";
+            else
+                EXPECT_TRUE(client.closedByServer());
+        }
+    });
+    EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
+    EXPECT_TRUE(harness.state.CommandQueue.pending().empty());
+}
+
+TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
+{
+    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    config.idleTimeout = std::chrono::milliseconds(300);
+    ServiceHarness harness(config);
+    serveWhile([&] {
+        RawHttpClient silent(harness.httpPort());
+        EXPECT_TRUE(silent.closedByServer());
+
+        RawHttpClient afterOneCall(harness.httpPort());
+        EXPECT_EQ(afterOneCall.check(QStringLiteral("F1")).items().size(), 1u);
+        EXPECT_TRUE(afterOneCall.closedByServer());
+
+        // A byte every 50 ms keeps the connection busy but never completes a request.
+        RawHttpClient dawdler(harness.httpPort());
+        const std::string request = checkRequest(QStringLiteral("F1"));
+        for (std::size_t i = 0; i < 40 && dawdler.send(request.substr(i, 1)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(dawdler.closedByServer(std::chrono::seconds(1)));
+    });
+    EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
+}
+
+TEST(DisplayUnitService, RefusesConnectionsBeyondTheCapAndServesTheOthers)
+{
+    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    config.maxConnections = 20;
+    ServiceHarness harness(config);
+    serveWhile([&] {
+        std::vector<std::unique_ptr<RawHttpClient>> clients;
+        for (int i = 0; i < 60; ++i)
+            clients.push_back(std::make_unique<RawHttpClient>(harness.httpPort()));
+        int served = 0;
+        int refused = 0;
+        for (const auto& client : clients) {
+            if (client->check(QStringLiteral("F1")).items().size() == 1)
+                ++served;
+            else if (client->closedByServer())
+                ++refused;
+        }
+        EXPECT_EQ(served, 20);
+        EXPECT_EQ(refused, 40);
+        clients.clear();
+        // Once the served ones are gone there is room again.
+        bool servedAgain = false;
+        for (int attempt = 0; attempt < 100 && !servedAgain; ++attempt) {
+            RawHttpClient late(harness.httpPort());
+            servedAgain = late.check(QStringLiteral("A2")).items().size() == 1;
+            if (!servedAgain)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(servedAgain);
+    });
+}
+
+TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
+{
+    ServiceHarness harness;
+    const quint16 udpPort = harness.udpPort();
+    const quint16 httpPort = harness.httpPort();
+    bool discovered = false;
+    bool notFound = false;
+    // This thread does not serve events while the worker runs: a "check" waits, the
+    // rest of the service goes on.
+    std::thread worker([&] {
+        RawHttpClient waiting(httpPort);
+        waiting.send(checkRequest(QStringLiteral("F1")));
+        RawHttpClient other(httpPort);
+        other.send(httpPost("/elsewhere", "x"));
+        const auto response = other.receive();
+        notFound = response && response->result() == http::status::not_found;
+
+        boost::asio::io_context io;
+        boost::asio::ip::udp::socket socket(io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 0));
+        socket.send_to(boost::asio::buffer(DiscoveryAnswer::Request.data(), DiscoveryAnswer::Request.size()),
+                       boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), udpPort));
+        std::array<char, 64> answer{};
+        boost::asio::ip::udp::endpoint sender;
+        socket.non_blocking(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!discovered && std::chrono::steady_clock::now() < deadline) {
+            boost::system::error_code error;
+            const std::size_t size = socket.receive_from(boost::asio::buffer(answer), sender, 0, error);
+            discovered = !error && std::string_view(answer.data(), size) == DiscoveryAnswer::Reply;
+            if (!discovered)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(discovered);
+    EXPECT_TRUE(notFound);
+}
+
+TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
+{
+    namespace asio = boost::asio;
+    asio::io_context io;
+    auto tcpBlocker = std::make_unique<asio::ip::tcp::acceptor>(
+        io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    auto udpBlocker =
+        std::make_unique<asio::ip::udp::socket>(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    config.httpPort = tcpBlocker->local_endpoint().port();
+    config.udpPort = udpBlocker->local_endpoint().port();
+
+    SharedState state;
+    FakeGenerator generator;
+    DisplayUnitDesk desk(state, generator);
+    DisplayUnitService service(desk);
+    QSignalSpy failures(&service, &DisplayUnitService::listenFailed);
+    QSignalSpy httpListening(&service, &DisplayUnitService::httpListening);
+    service.start(config);
+    EXPECT_TRUE(serveUntil([&] { return failures.count() == 2; }));
+    EXPECT_EQ(service.httpPort(), 0);
+    EXPECT_EQ(service.udpPort(), 0);
+    EXPECT_TRUE(failures.at(0).at(0).toString().contains(QString::number(config.udpPort)));
+
+    tcpBlocker.reset();
+    udpBlocker.reset();
+    EXPECT_TRUE(serveUntil([&] { return service.httpPort() == config.httpPort && service.udpPort() == config.udpPort; }));
+    EXPECT_TRUE(serveUntil([&] { return httpListening.count() == 1; }));
+    EXPECT_EQ(failures.count(), 2) << "a failure is reported once, not at every retry";
+    EXPECT_EQ(discover(config.udpPort, {discoveryRequest("KESTROVA:")}).size(), 1);
+    serveWhile([&] {
+        RawHttpClient client(config.httpPort);
+        EXPECT_EQ(describe(client.check(QStringLiteral("F1"))), "[{command:1001}]");
+    });
+}
+
+TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
+{
+    ServiceHarness harness;
+    harness.generator.running = true;
+    setUpGenerators(harness.state, {QStringLiteral("Vault")});
+    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    config.httpPort = harness.httpPort();
+    config.udpPort = harness.udpPort();
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
+    serveWhile([&] {
+        for (int i = 0; i < 3; ++i) {
+            clients.push_back(std::make_unique<RawHttpClient>(config.httpPort));
+            clients.back()->check(QStringLiteral("F1"));
+        }
+    });
+    EXPECT_EQ(harness.state.connectedUnits.count(), 3);
+    // A call that arrives as the service stops is not answered and takes nothing.
+    DisplayCommands(harness.state).QueueClear(QStringLiteral("F1"));
+    clients.front()->send(checkRequest(QStringLiteral("F1")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    harness.service.stop();
+    EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
+    for (const auto& client : clients)
+        EXPECT_TRUE(client->closedByServer());
+    EXPECT_EQ(harness.state.CommandQueue.pending().size(), 1u);
+
+    harness.service.start(config);
+    ASSERT_EQ(harness.service.httpPort(), config.httpPort);
+    serveWhile([&] {
+        RawHttpClient client(config.httpPort);
+        EXPECT_EQ(client.check(QStringLiteral("F1")).items().size(), 2u); // 1007, then 1018
+    });
+}
