@@ -6,6 +6,8 @@
 
 #include <QMetaObject>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 namespace lumivane {
 
@@ -13,76 +15,85 @@ namespace {
 
 constexpr int ReplyFailedFault = -32603;
 
+// One report of the I/O thread, tagged with the run of the service it belongs to.
+struct ServiceEvent {
+    enum class Kind { Listening, ListenFailed, Opened, Closed, Check };
+
+    Kind kind;
+    quint64 run = 0;
+    ServiceThreadEvents::Listener listener = ServiceThreadEvents::Listener::Http;
+    quint16 port = 0;
+    quint64 connection = 0;
+    QString address;
+    QString text; // the unit ID of a check, the reason of a failure
+};
+
 } // namespace
 
-// Carries the I/O thread's reports over to the service's thread as queued calls. Each
-// run of the service has its own, so a late "check" of a stopped run is recognised.
-class DisplayUnitService::ThreadEvents : public ServiceThreadEvents {
+// Carries the I/O thread's reports over to the service's thread in order. Reports that
+// arrive while earlier ones wait go with them: one hand-over for a burst, however many
+// units poll at once.
+class DisplayUnitService::EventChannel : public ServiceThreadEvents {
 public:
-    ThreadEvents(DisplayUnitService& service, quint64 run) : m_service(service), m_run(run) {}
+    explicit EventChannel(DisplayUnitService& service) : m_service(service) {}
+
+    // Only while no run is active: the run's thread starts after it.
+    void setRun(quint64 run) { m_run = run; }
+
+    std::vector<ServiceEvent> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_pending, {});
+    }
 
     void listening(Listener listener, quint16 port) override
     {
-        DisplayUnitService* service = &m_service;
-        QMetaObject::invokeMethod(
-            service,
-            [service, listener, port] {
-                if (listener == Listener::Udp)
-                    Q_EMIT service->udpListening(port);
-                else
-                    Q_EMIT service->httpListening(port);
-            },
-            Qt::QueuedConnection);
+        push(ServiceEvent{ServiceEvent::Kind::Listening, m_run, listener, port, 0, {}, {}});
     }
 
     void listenFailed(Listener listener, const QString& reason) override
     {
-        DisplayUnitService* service = &m_service;
-        const QString message =
-            listener == Listener::Udp
-                ? QStringLiteral("Display units cannot find Lumivane: UDP port %1 is not available (%2).")
-                      .arg(service->m_config.udpPort)
-                      .arg(reason)
-                : QStringLiteral("Display units cannot reach Lumivane: TCP port %1 is not available (%2).")
-                      .arg(service->m_config.httpPort)
-                      .arg(reason);
-        const QString retry = QStringLiteral(" Trying again every %1 ms.").arg(service->m_config.retryInterval.count());
-        QMetaObject::invokeMethod(
-            service, [service, text = message + retry] { Q_EMIT service->listenFailed(text); }, Qt::QueuedConnection);
+        push(ServiceEvent{ServiceEvent::Kind::ListenFailed, m_run, listener, 0, 0, {}, reason});
     }
 
-    void connectionOpened(quint64, const QString& address) override
+    void connectionOpened(quint64 connection, const QString& address) override
     {
-        UnitEventHandler* handler = &m_service.m_handler;
-        QMetaObject::invokeMethod(
-            &m_service, [handler, address] { handler->connectionOpened(address); }, Qt::QueuedConnection);
+        push(ServiceEvent{ServiceEvent::Kind::Opened, m_run, {}, 0, connection, address, {}});
     }
 
-    void connectionClosed(quint64, const QString& address) override
+    void connectionClosed(quint64 connection, const QString& address) override
     {
-        UnitEventHandler* handler = &m_service.m_handler;
-        QMetaObject::invokeMethod(
-            &m_service, [handler, address] { handler->connectionClosed(address); }, Qt::QueuedConnection);
+        push(ServiceEvent{ServiceEvent::Kind::Closed, m_run, {}, 0, connection, address, {}});
     }
 
     void checkRequested(quint64 connection, const QString& address, const QString& unitId) override
     {
-        DisplayUnitService* service = &m_service;
-        QMetaObject::invokeMethod(
-            service,
-            [service, run = m_run, connection, address, unitId] {
-                service->answerCheck(run, connection, address, unitId);
-            },
-            Qt::QueuedConnection);
+        push(ServiceEvent{ServiceEvent::Kind::Check, m_run, {}, 0, connection, address, unitId});
     }
 
 private:
+    void push(ServiceEvent event)
+    {
+        bool first = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            first = m_pending.empty();
+            m_pending.push_back(std::move(event));
+        }
+        if (first) {
+            DisplayUnitService* service = &m_service;
+            QMetaObject::invokeMethod(service, [service] { service->deliverEvents(); }, Qt::QueuedConnection);
+        }
+    }
+
     DisplayUnitService& m_service;
-    quint64 m_run;
+    quint64 m_run = 0;
+    std::mutex m_mutex;
+    std::vector<ServiceEvent> m_pending;
 };
 
 DisplayUnitService::DisplayUnitService(UnitEventHandler& handler, QObject* parent)
-    : QObject(parent), m_handler(handler)
+    : QObject(parent), m_handler(handler), m_events(std::make_unique<EventChannel>(*this))
 {
 }
 
@@ -95,14 +106,13 @@ void DisplayUnitService::start(const DisplayUnitServiceConfig& config)
 {
     stop();
     m_config = config;
-    m_threadEvents = std::make_unique<ThreadEvents>(*this, ++m_run);
-    m_runtime = std::make_unique<ServiceRuntime>(m_config, *m_threadEvents);
+    m_events->setRun(++m_run);
+    m_runtime = std::make_unique<ServiceRuntime>(m_config, *m_events);
 }
 
 void DisplayUnitService::stop()
 {
     m_runtime.reset();
-    m_threadEvents.reset();
 }
 
 quint16 DisplayUnitService::udpPort() const
@@ -115,12 +125,47 @@ quint16 DisplayUnitService::httpPort() const
     return m_runtime ? m_runtime->httpPort() : 0;
 }
 
-void DisplayUnitService::answerCheck(quint64 run, quint64 connection, const QString& address, const QString& unitId)
+void DisplayUnitService::deliverEvents()
 {
-    // A call of a stopped run finds its connection closed: building its reply would only
-    // take commands from the queue that nobody receives.
-    if (!m_runtime || run != m_run)
-        return;
+    std::vector<std::pair<quint64, XmlRpcResponse>> replies;
+    for (ServiceEvent& event : m_events->take()) {
+        switch (event.kind) {
+        case ServiceEvent::Kind::Listening:
+            if (event.listener == ServiceThreadEvents::Listener::Udp)
+                Q_EMIT udpListening(event.port);
+            else
+                Q_EMIT httpListening(event.port);
+            break;
+        case ServiceEvent::Kind::ListenFailed:
+            Q_EMIT listenFailed(
+                (event.listener == ServiceThreadEvents::Listener::Udp
+                     ? QStringLiteral("Display units cannot find Lumivane: UDP port %1 is not available (%2).")
+                           .arg(m_config.udpPort)
+                     : QStringLiteral("Display units cannot reach Lumivane: TCP port %1 is not available (%2).")
+                           .arg(m_config.httpPort))
+                    .arg(event.text)
+                + QStringLiteral(" Trying again every %1 ms.").arg(m_config.retryInterval.count()));
+            break;
+        case ServiceEvent::Kind::Opened:
+            m_handler.connectionOpened(event.address);
+            break;
+        case ServiceEvent::Kind::Closed:
+            m_handler.connectionClosed(event.address);
+            break;
+        case ServiceEvent::Kind::Check:
+            // A call of a stopped run finds its connection closed: building its reply would
+            // only take commands from the queue that nobody receives.
+            if (m_runtime && event.run == m_run)
+                replies.emplace_back(event.connection, replyTo(event.address, event.text));
+            break;
+        }
+    }
+    if (m_runtime && !replies.empty())
+        m_runtime->answer(std::move(replies));
+}
+
+XmlRpcResponse DisplayUnitService::replyTo(const QString& address, const QString& unitId)
+{
     XmlRpcResponse reply;
     try {
         reply.result = m_handler.check(address, unitId);
@@ -129,7 +174,7 @@ void DisplayUnitService::answerCheck(quint64 run, quint64 connection, const QStr
         reply.faultCode = ReplyFailedFault;
         reply.faultString = QStringLiteral("The reply could not be built: %1").arg(QString::fromUtf8(error.what()));
     }
-    m_runtime->answer(connection, std::move(reply));
+    return reply;
 }
 
 } // namespace lumivane

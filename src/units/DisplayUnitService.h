@@ -9,11 +9,12 @@ namespace lumivane {
 
 class ServiceRuntime;
 class UnitEventHandler;
+struct XmlRpcResponse;
 
 // The display-unit service as the main thread sees it: UDP discovery and the HTTP remote
 // function "check", served by one I/O thread. Connection events and "check" calls arrive
-// at the handler on this object's (the main) thread, in order; the I/O thread never waits
-// for them.
+// at the handler on this object's (the main) thread, in the order they happened; the I/O
+// thread never waits for them. Handlers must not spin an event loop of their own.
 class DisplayUnitService : public QObject {
     Q_OBJECT
 public:
@@ -38,14 +39,15 @@ Q_SIGNALS:
     void listenFailed(const QString& message);
 
 private:
-    class ThreadEvents;
+    class EventChannel;
 
-    void answerCheck(quint64 run, quint64 connection, const QString& address, const QString& unitId);
+    void deliverEvents();
+    XmlRpcResponse replyTo(const QString& address, const QString& unitId);
 
     UnitEventHandler& m_handler;
     DisplayUnitServiceConfig m_config;
     quint64 m_run = 0;
-    std::unique_ptr<ThreadEvents> m_threadEvents;
+    std::unique_ptr<EventChannel> m_events;
     std::unique_ptr<ServiceRuntime> m_runtime;
 };
 

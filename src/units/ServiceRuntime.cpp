@@ -42,9 +42,12 @@ ServiceRuntime::~ServiceRuntime()
     m_thread.join();
 }
 
-void ServiceRuntime::answer(quint64 connection, XmlRpcResponse reply)
+void ServiceRuntime::answer(std::vector<std::pair<quint64, XmlRpcResponse>> replies)
 {
-    asio::post(m_io, [this, connection, reply = std::move(reply)] { m_http.answer(connection, reply); });
+    asio::post(m_io, [this, replies = std::move(replies)] {
+        for (const auto& [connection, reply] : replies)
+            m_http.answer(connection, reply);
+    });
 }
 
 void ServiceRuntime::run()

@@ -7,6 +7,8 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace lumivane {
 
@@ -22,8 +24,8 @@ public:
     ServiceRuntime(const ServiceRuntime&) = delete;
     ServiceRuntime& operator=(const ServiceRuntime&) = delete;
 
-    // From any thread: hands a "check" reply to the I/O thread.
-    void answer(quint64 connection, XmlRpcResponse reply);
+    // From any thread: hands "check" replies (connection, reply) to the I/O thread.
+    void answer(std::vector<std::pair<quint64, XmlRpcResponse>> replies);
 
     quint16 udpPort() const { return m_discovery.port(); }
     quint16 httpPort() const { return m_http.port(); }

@@ -45,7 +45,8 @@ QString numberText(double number)
 
 class MessageWriter {
 public:
-    MessageWriter() : m_writer(&m_bytes)
+    // Written as text and encoded once at the end: much faster than through a device.
+    MessageWriter() : m_writer(&m_text)
     {
         m_writer.writeStartDocument();
     }
@@ -53,7 +54,7 @@ public:
     QByteArray finish()
     {
         m_writer.writeEndDocument();
-        return m_bytes;
+        return m_text.toUtf8();
     }
 
     QXmlStreamWriter& xml() { return m_writer; }
@@ -125,7 +126,7 @@ public:
     }
 
 private:
-    QByteArray m_bytes;
+    QString m_text;
     QXmlStreamWriter m_writer;
 };
 
