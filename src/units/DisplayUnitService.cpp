@@ -77,6 +77,8 @@ private:
         bool first = false;
         {
             const std::lock_guard lock(m_mutex);
+            if (event.kind == ServiceEvent::Kind::Closed && withdrawOpening(event))
+                return;
             first = m_pending.empty();
             m_pending.push_back(std::move(event));
         }
@@ -84,6 +86,21 @@ private:
             DisplayUnitService* service = &m_service;
             QMetaObject::invokeMethod(service, [service] { service->deliverEvents(); }, Qt::QueuedConnection);
         }
+    }
+
+    // A connection that opens and closes while the main thread is busy leaves no trace: its
+    // opening is withdrawn and its closing dropped, so connections coming and going cannot
+    // pile up reports without bound. True when its opening had not been handed over yet.
+    bool withdrawOpening(const ServiceEvent& closed)
+    {
+        bool opening = false;
+        std::erase_if(m_pending, [&](const ServiceEvent& pending) {
+            const bool ofConnection = pending.run == closed.run && pending.connection == closed.connection
+                && pending.kind == ServiceEvent::Kind::Opened;
+            opening = opening || ofConnection;
+            return ofConnection;
+        });
+        return opening;
     }
 
     DisplayUnitService& m_service;

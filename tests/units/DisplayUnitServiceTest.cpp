@@ -3,6 +3,7 @@
 #include "UnitTestSupport.h"
 #include "units/DisplayCommands.h"
 #include "units/DiscoveryAnswer.h"
+#include "units/UnitEventHandler.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -349,4 +350,48 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
         RawHttpClient client(config.httpPort);
         EXPECT_EQ(client.check(QStringLiteral("F1")).items().size(), 2u); // 1007, then 1018
     });
+}
+
+TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveNoTrace)
+{
+    struct CountingDesk : UnitEventHandler {
+        explicit CountingDesk(UnitEventHandler& desk) : desk(desk) {}
+        void connectionOpened(const QString& address) override
+        {
+            ++opened;
+            desk.connectionOpened(address);
+        }
+        void connectionClosed(const QString& address) override
+        {
+            ++closed;
+            desk.connectionClosed(address);
+        }
+        XmlRpcValue check(const QString& address, const QString& unitId) override
+        {
+            return desk.check(address, unitId);
+        }
+        UnitEventHandler& desk;
+        int opened = 0;
+        int closed = 0;
+    };
+    SharedState state;
+    FakeGenerator generator;
+    DisplayUnitDesk desk(state, generator);
+    CountingDesk counting(desk);
+    DisplayUnitService service(counting);
+    service.start(ServiceHarness::loopbackConfig());
+    const quint16 port = service.httpPort();
+    constexpr int Connections = 300;
+    // This thread serves nothing meanwhile, as during a long database call.
+    std::thread worker([&] {
+        for (int i = 0; i < Connections; ++i)
+            RawHttpClient passing(port);
+    });
+    worker.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the I/O thread sees the last ones go
+    // A call answered afterwards comes after every report of the burst.
+    serveWhile([&] { EXPECT_EQ(RawHttpClient(port).check(QStringLiteral("F1")).items().size(), 1u); });
+    EXPECT_TRUE(serveUntil([&] { return counting.opened == counting.closed; }));
+    EXPECT_LT(counting.opened, Connections / 2) << "reports of vanished connections should not pile up";
+    EXPECT_EQ(state.connectedUnits.count(), 0);
 }
