@@ -13,7 +13,7 @@ using udp = asio::ip::udp;
 
 DiscoveryServer::DiscoveryServer(asio::io_context& io, udp::endpoint endpoint,
                                  std::chrono::milliseconds retryInterval, ServiceThreadEvents& events)
-    : m_socket(io), m_retry(io), m_endpoint(endpoint), m_retryInterval(retryInterval), m_events(events)
+    : m_socket(io), m_retry(io, retryInterval, events, ServiceThreadEvents::Listener::Udp), m_endpoint(endpoint)
 {
 }
 
@@ -36,8 +36,7 @@ void DiscoveryServer::listen()
         return;
     }
     m_port = m_socket.local_endpoint(error).port();
-    m_failing = false;
-    m_events.listening(ServiceThreadEvents::Listener::Udp, m_port);
+    m_retry.listening(m_port);
     receive();
 }
 
@@ -55,14 +54,7 @@ void DiscoveryServer::retryLater(const QString& reason)
     boost::system::error_code ignored;
     m_socket.close(ignored);
     m_port = 0;
-    if (!m_failing)
-        m_events.listenFailed(ServiceThreadEvents::Listener::Udp, reason);
-    m_failing = true;
-    m_retry.expires_after(m_retryInterval);
-    m_retry.async_wait([this](const boost::system::error_code& error) {
-        if (!error)
-            listen();
-    });
+    m_retry.failed(reason, [this] { listen(); });
 }
 
 void DiscoveryServer::receive()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -29,14 +29,11 @@ private:
     void receive();
 
     boost::asio::ip::udp::socket m_socket;
-    boost::asio::steady_timer m_retry;
+    ListenRetry m_retry;
     boost::asio::ip::udp::endpoint m_endpoint;
-    std::chrono::milliseconds m_retryInterval;
-    ServiceThreadEvents& m_events;
     std::array<char, 512> m_datagram{};
     boost::asio::ip::udp::endpoint m_sender;
     std::atomic<quint16> m_port{0};
-    bool m_failing = false;
     bool m_closed = false;
 };
 

@@ -33,7 +33,8 @@ constexpr std::chrono::milliseconds AcceptPause{100};
 
 HttpListener::HttpListener(asio::io_context& io, tcp::endpoint endpoint, const DisplayUnitServiceConfig& config,
                            ServiceThreadEvents& events)
-    : m_io(io), m_acceptor(io), m_wait(io), m_endpoint(endpoint), m_config(config), m_events(events)
+    : m_io(io), m_acceptor(io), m_retry(io, config.retryInterval, events, ServiceThreadEvents::Listener::Http),
+      m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events)
 {
 }
 
@@ -63,15 +64,15 @@ void HttpListener::listen()
         return;
     }
     m_port = m_acceptor.local_endpoint(error).port();
-    m_failing = false;
-    m_events.listening(ServiceThreadEvents::Listener::Http, m_port);
+    m_retry.listening(m_port);
     accept();
 }
 
 void HttpListener::close()
 {
     m_closed = true;
-    m_wait.cancel();
+    m_retry.cancel();
+    m_acceptPause.cancel();
     boost::system::error_code ignored;
     m_acceptor.close(ignored);
     m_port = 0;
@@ -115,14 +116,7 @@ void HttpListener::retryLater(const QString& reason)
     boost::system::error_code ignored;
     m_acceptor.close(ignored);
     m_port = 0;
-    if (!m_failing)
-        m_events.listenFailed(ServiceThreadEvents::Listener::Http, reason);
-    m_failing = true;
-    m_wait.expires_after(m_config.retryInterval);
-    m_wait.async_wait([this](const boost::system::error_code& error) {
-        if (!error)
-            listen();
-    });
+    m_retry.failed(reason, [this] { listen(); });
 }
 
 void HttpListener::accept()
@@ -167,8 +161,8 @@ void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket 
 
 void HttpListener::pauseAccepting()
 {
-    m_wait.expires_after(AcceptPause);
-    m_wait.async_wait([this](const boost::system::error_code& error) {
+    m_acceptPause.expires_after(AcceptPause);
+    m_acceptPause.async_wait([this](const boost::system::error_code& error) {
         if (!error && !m_closed)
             accept();
     });

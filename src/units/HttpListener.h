@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/DisplayUnitServiceConfig.h"
+#include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
 #include "units/XmlRpcMessage.h"
 
@@ -46,12 +47,12 @@ private:
 
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
-    boost::asio::steady_timer m_wait;
+    ListenRetry m_retry;
+    boost::asio::steady_timer m_acceptPause;
     boost::asio::ip::tcp::endpoint m_endpoint;
     DisplayUnitServiceConfig m_config;
     ServiceThreadEvents& m_events;
     std::atomic<quint16> m_port{0};
-    bool m_failing = false;
     bool m_closed = false;
     quint64 m_lastConnection = 0;
     std::unordered_map<quint64, std::weak_ptr<HttpSession>> m_sessions;

@@ -54,18 +54,16 @@ private:
 
     QString name() const { return m_reader.name().toString(); }
 
-    // Moves to the next start or end element; text there must be white space.
-    QXmlStreamReader::TokenType nextTag()
+    // The next element boundary or text; declarations, entity references, errors and an
+    // early end of the document fail.
+    QXmlStreamReader::TokenType nextToken()
     {
         for (;;) {
             switch (m_reader.readNext()) {
             case QXmlStreamReader::StartElement:
             case QXmlStreamReader::EndElement:
-                return m_reader.tokenType();
             case QXmlStreamReader::Characters:
-                if (!m_reader.isWhitespace())
-                    fail(QStringLiteral("unexpected text \"%1\"").arg(m_reader.text().left(40)));
-                break;
+                return m_reader.tokenType();
             case QXmlStreamReader::DTD:
                 fail(QStringLiteral("document type declarations are not accepted"));
             case QXmlStreamReader::EntityReference:
@@ -78,6 +76,17 @@ private:
                 break;
             }
         }
+    }
+
+    // Moves to the next start or end element; text there must be white space.
+    QXmlStreamReader::TokenType nextTag()
+    {
+        QXmlStreamReader::TokenType token = nextToken();
+        for (; token == QXmlStreamReader::Characters; token = nextToken()) {
+            if (!m_reader.isWhitespace())
+                fail(QStringLiteral("unexpected text \"%1\"").arg(m_reader.text().left(40)));
+        }
+        return token;
     }
 
     void expectStart(const QString& element)
@@ -99,26 +108,13 @@ private:
     QString elementText()
     {
         QString text;
-        for (;;) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::Characters:
-                text += m_reader.text();
-                break;
-            case QXmlStreamReader::EndElement:
-                return text;
-            case QXmlStreamReader::StartElement:
+        for (QXmlStreamReader::TokenType token = nextToken(); token != QXmlStreamReader::EndElement;
+             token = nextToken()) {
+            if (token == QXmlStreamReader::StartElement)
                 fail(QStringLiteral("<%1> may hold only text").arg(name()));
-            case QXmlStreamReader::DTD:
-            case QXmlStreamReader::EntityReference:
-                fail(QStringLiteral("entity references are not accepted"));
-            case QXmlStreamReader::Invalid:
-                fail(m_reader.errorString());
-            case QXmlStreamReader::EndDocument:
-                fail(QStringLiteral("the message ends too early"));
-            default:
-                break;
-            }
+            text += m_reader.text();
         }
+        return text;
     }
 
     // On <params>: the values of its <param> elements; ends on </params>.
@@ -156,31 +152,19 @@ private:
     XmlRpcValue value(int depth)
     {
         QString text;
-        for (;;) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::Characters:
+        for (QXmlStreamReader::TokenType token = nextToken(); token != QXmlStreamReader::EndElement;
+             token = nextToken()) {
+            if (token == QXmlStreamReader::Characters) {
                 text += m_reader.text();
-                break;
-            case QXmlStreamReader::EndElement:
-                return XmlRpcValue(text);
-            case QXmlStreamReader::StartElement: {
-                if (!text.trimmed().isEmpty())
-                    fail(QStringLiteral("<value> mixes text and a typed value"));
-                XmlRpcValue typed = typedValue(depth);
-                expectEnd(QStringLiteral("value"));
-                return typed;
+                continue;
             }
-            case QXmlStreamReader::DTD:
-            case QXmlStreamReader::EntityReference:
-                fail(QStringLiteral("entity references are not accepted"));
-            case QXmlStreamReader::Invalid:
-                fail(m_reader.errorString());
-            case QXmlStreamReader::EndDocument:
-                fail(QStringLiteral("the message ends too early"));
-            default:
-                break;
-            }
+            if (!text.trimmed().isEmpty())
+                fail(QStringLiteral("<value> mixes text and a typed value"));
+            XmlRpcValue typed = typedValue(depth);
+            expectEnd(QStringLiteral("value"));
+            return typed;
         }
+        return XmlRpcValue(text);
     }
 
     XmlRpcValue typedValue(int depth)

@@ -7,6 +7,7 @@ target_sources(lumivane_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayUnitServiceConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpListener.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListenRetry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceRuntime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SocketInheritance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnitCommandQueue.cpp
