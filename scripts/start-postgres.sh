@@ -30,7 +30,7 @@ if ! pg_isready -q -h "$host" -p "$port" 2>/dev/null; then
 fi
 
 password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
-run_psql() { runuser -u postgres -- psql -v ON_ERROR_STOP=1 -q -X "$@"; }
+run_psql() { (cd / && runuser -u postgres -- psql -v ON_ERROR_STOP=1 -q -X "$@"); }
 run_psql <<SQL >&2
 DO \$\$ BEGIN
     IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '$role') THEN
