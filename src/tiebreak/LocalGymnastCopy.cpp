@@ -4,15 +4,14 @@
 #include "db/SchemaCreator.h"
 #include "db/SchemaDictionaries.h"
 
-#include <QDateTime>
 #include <QVariantList>
 
 namespace lumivane {
 
 namespace {
 
-// Rows handed to one prepared insert at a time: few enough to keep memory small whatever the
-// meet's size, enough that preparing the statement again costs next to nothing.
+// Rows handed to one prepared insert at a time: the insert's values never exist a second time
+// for the whole meet, and preparing the statement again costs next to nothing.
 constexpr int RowsPerBatch = 256;
 
 TableDefinition copyDefinition()
@@ -32,37 +31,53 @@ LocalGymnastCopy::LocalGymnastCopy(Database& working) : m_working(working), m_ta
 
 int LocalGymnastCopy::copy(Database& meet, int meetId)
 {
-    QStringList names;
+    const qsizetype columnCount = m_table.fields.size();
+    QStringList read; // date-times as the text a SQLite meet database holds, whichever the engine
     for (const FieldDefinition& field : m_table.fields)
-        names << SqlDialect::name(field.name);
-    const QString columnList = names.join(QStringLiteral(", "));
-    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                               .arg(m_table.name, columnList,
-                                    QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        read << (field.type == FieldType::DateTime ? meet.dialect().timestampAsText(field.name)
+                                                   : SqlDialect::name(field.name));
+    ResultSet rows = meet.query(
+        QStringLiteral("select %1 from Gymnasts where MeetID = ?").arg(read.join(QStringLiteral(", "))), {meetId});
 
-    ResultSet rows = meet.query(QStringLiteral("select %1 from Gymnasts where MeetID = ?").arg(columnList), {meetId});
+    // All rows first, noting the columns that hold anything: a column empty in every row is
+    // left to its default rather than bound thousands of times, which is most of the work.
+    QList<QVariantList> gymnasts;
+    QList<bool> filled(columnCount, false);
+    while (rows.next()) {
+        QVariantList values;
+        values.reserve(columnCount);
+        for (int column = 0; column < columnCount; ++column) {
+            values.append(rows.value(column));
+            if (!filled.at(column) && !values.constLast().isNull())
+                filled[column] = true;
+        }
+        gymnasts.append(std::move(values));
+    }
+    QList<int> columns;
+    QStringList names;
+    for (int column = 0; column < columnCount; ++column) {
+        if (filled.at(column)) {
+            columns << column;
+            names << SqlDialect::name(m_table.fields.at(column).name);
+        }
+    }
+
     // One unit of work: should anything fail, the previous copy is back as it was.
     Transaction transaction(m_working);
     drop();
     for (const QString& statement : SchemaCreator(m_working).statements(m_table))
         m_working.exec(statement);
-
+    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(m_table.name, names.join(QStringLiteral(", ")),
+                                    QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     QList<QVariantList> batch;
     batch.reserve(RowsPerBatch);
-    int copied = 0;
-    while (rows.next()) {
+    for (const QVariantList& gymnast : std::as_const(gymnasts)) {
         QVariantList values;
-        values.reserve(names.size());
-        for (int column = 0; column < names.size(); ++column) {
-            // Date-times are kept as the text a SQLite meet database holds, whichever engine
-            // they came from.
-            const QVariant value = rows.value(column);
-            values.append(value.typeId() == QMetaType::QDateTime && !value.isNull()
-                              ? QVariant(SqlDialect::timestampText(value.toDateTime()))
-                              : value);
-        }
+        values.reserve(columns.size());
+        for (const int column : std::as_const(columns))
+            values.append(gymnast.at(column));
         batch.append(std::move(values));
-        ++copied;
         if (batch.size() == RowsPerBatch) {
             m_working.execEach(insert, batch);
             batch.clear();
@@ -71,7 +86,7 @@ int LocalGymnastCopy::copy(Database& meet, int meetId)
     if (!batch.isEmpty())
         m_working.execEach(insert, batch);
     transaction.commit();
-    return copied;
+    return int(gymnasts.size());
 }
 
 void LocalGymnastCopy::drop()
