@@ -3,6 +3,7 @@
 #include "app/ScoreFormat.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "tiebreak/EventColumn.h"
 #include "tiebreak/RankingFilter.h"
 #include "tiebreak/ScoreSums.h"
 #include "tiebreak/TieMarking.h"
@@ -14,22 +15,15 @@ namespace lumivane {
 
 namespace {
 
-constexpr int EventCount = 6;
-
-QString eventColumn(int event, const char* suffix)
-{
-    return QStringLiteral("E%1%2").arg(event).arg(QLatin1String(suffix));
-}
-
 // Only the columns the ranking reads: reading every column of the copy would cost more than
 // the ranking itself.
 QString rankedColumns()
 {
     QStringList columns{QStringLiteral("Num"), QStringLiteral("AA"), QStringLiteral("E7AAFinal")};
-    for (int k = 1; k <= EventCount + 1; ++k) {
-        if (k <= EventCount)
-            columns << eventColumn(k, "Final");
-        columns << eventColumn(k, "BScore") << eventColumn(k, "Start") << eventColumn(k, "Adj");
+    for (int k = 1; k <= GymnastEvents + 1; ++k) {
+        if (k <= GymnastEvents)
+            columns << EventColumn(k, "Final");
+        columns << EventColumn(k, "BScore") << EventColumn(k, "Start") << EventColumn(k, "Adj");
     }
     return columns.join(QStringLiteral(", "));
 }
@@ -54,8 +48,8 @@ struct Attempt {
 struct EventColumns {
     EventColumns(const ResultSet& rows, int event)
         : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA"))),
-          final(rows.column(eventColumn(event, "Final"))), bScore(rows.column(eventColumn(event, "BScore"))),
-          start(rows.column(eventColumn(event, "Start"))), adj(rows.column(eventColumn(event, "Adj"))),
+          final(rows.column(EventColumn(event, "Final"))), bScore(rows.column(EventColumn(event, "BScore"))),
+          start(rows.column(EventColumn(event, "Start"))), adj(rows.column(EventColumn(event, "Adj"))),
           secondBScore(rows.column(QStringLiteral("E7BScore"))), secondStart(rows.column(QStringLiteral("E7Start"))),
           secondAdj(rows.column(QStringLiteral("E7Adj")))
     {
@@ -74,16 +68,16 @@ struct AllAroundColumns {
     AllAroundColumns(const ResultSet& rows, int twoScoreEvent)
         : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA")))
     {
-        for (int k = 1; k <= EventCount; ++k) {
+        for (int k = 1; k <= GymnastEvents; ++k) {
             // The two-attempt event counts toward the all-around with its own score column.
-            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
-            bScores[k - 1] = rows.column(eventColumn(k, "BScore"));
-            starts[k - 1] = rows.column(eventColumn(k, "Start"));
+            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : EventColumn(k, "Final"));
+            bScores[k - 1] = rows.column(EventColumn(k, "BScore"));
+            starts[k - 1] = rows.column(EventColumn(k, "Start"));
         }
     }
 
     int num, aa;
-    std::array<int, EventCount> finals{}, bScores{}, starts{};
+    std::array<int, GymnastEvents> finals{}, bScores{}, starts{};
 };
 
 TTieBreakRec readEventRow(const ResultSet& rows, const EventColumns& columns, bool scoreKeys, bool twoAttempts)
@@ -115,7 +109,7 @@ TTieBreakRec readAllAroundRow(const ResultSet& rows, const AllAroundColumns& col
 
     // Always six events and two empty places, whatever the group's number of events.
     std::array<double, TTieBreakRec::FilledKeys> scores{};
-    for (int k = 0; k < EventCount; ++k)
+    for (int k = 0; k < GymnastEvents; ++k)
         scores[k] = rounded(rows, columns.finals[k]);
     const auto best = BestFirst(scores);
     if (!scoreKeys) {
@@ -123,11 +117,11 @@ TTieBreakRec readAllAroundRow(const ResultSet& rows, const AllAroundColumns& col
         return rec;
     }
     const auto totals = RunningTotals(best);
-    for (int k = 0; k < EventCount; ++k)
-        rec.Keys[k] = totals[EventCount - 1 - k]; // the best six, five, ... one
+    for (int k = 0; k < GymnastEvents; ++k)
+        rec.Keys[k] = totals[GymnastEvents - 1 - k]; // the best six, five, ... one
     double bScores = 0.0;
     double starts = 0.0;
-    for (int k = 0; k < EventCount; ++k) {
+    for (int k = 0; k < GymnastEvents; ++k) {
         bScores = AddScore(bScores, rounded(rows, columns.bScores[k]));
         starts = AddScore(starts, rounded(rows, columns.starts[k]));
     }
@@ -148,7 +142,7 @@ void TEventTieBreak::Rank(const QString& mode, int meetId, int eventGroup, int e
         throw DbError(DbError::StatementFailed,
                       QStringLiteral("Unknown ranking mode \"%1\": E ranks one event, A the all-around").arg(mode));
     const bool allAround = mode == QLatin1String("A");
-    if (!allAround && (eventNo < 1 || eventNo > EventCount))
+    if (!allAround && (eventNo < 1 || eventNo > GymnastEvents))
         throw DbError(DbError::StatementFailed, QStringLiteral("Event %1 is not one of the events 1 to 6").arg(eventNo));
     if (!m_database)
         throw DbError(DbError::StatementFailed, QStringLiteral("The individual ranking has no database"));

@@ -3,6 +3,7 @@
 #include "app/ScoreFormat.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "tiebreak/EventColumn.h"
 #include "tiebreak/RankingFilter.h"
 #include "tiebreak/ScoreSums.h"
 #include "tiebreak/TieMarking.h"
@@ -14,13 +15,6 @@ namespace lumivane {
 
 namespace {
 
-constexpr int EventCount = 6;
-
-QString eventColumn(int event, const char* suffix)
-{
-    return QStringLiteral("E%1%2").arg(event).arg(QLatin1String(suffix));
-}
-
 // Only the columns the ranking reads: reading every column of the copy would cost more than
 // the ranking itself.
 QString rankedColumns()
@@ -28,8 +22,8 @@ QString rankedColumns()
     QStringList columns{QStringLiteral("Num"),   QStringLiteral("Gym"),   QStringLiteral("Team1"),
                         QStringLiteral("Team2"), QStringLiteral("Team3"), QStringLiteral("AA"),
                         QStringLiteral("E7AAFinal")};
-    for (int k = 1; k <= EventCount; ++k)
-        columns << eventColumn(k, "Final") << eventColumn(k, "Flag");
+    for (int k = 1; k <= GymnastEvents; ++k)
+        columns << EventColumn(k, "Final") << EventColumn(k, "Flag");
     return columns.join(QStringLiteral(", "));
 }
 
@@ -41,16 +35,16 @@ struct GymnastColumns {
     {
         for (int t = 1; t <= 3; ++t)
             teams[t - 1] = rows.column(QStringLiteral("Team%1").arg(t));
-        for (int k = 1; k <= EventCount; ++k) {
+        for (int k = 1; k <= GymnastEvents; ++k) {
             // The two-attempt event counts for the team with its all-around score column.
-            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
-            flags[k - 1] = rows.column(eventColumn(k, "Flag"));
+            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : EventColumn(k, "Final"));
+            flags[k - 1] = rows.column(EventColumn(k, "Flag"));
         }
     }
 
     int num, gym, aa;
     std::array<int, 3> teams{};
-    std::array<int, EventCount> finals{}, flags{};
+    std::array<int, GymnastEvents> finals{}, flags{};
 };
 
 // A null score reads as 0 and a null flag as false: a gymnast who has not competed an event
@@ -63,8 +57,8 @@ TTeamGymnasts readGymnast(const ResultSet& rows, const GymnastColumns& columns, 
     for (int t = 0; t < 3; ++t)
         gymnast.Team[t] = rows.text(columns.teams[t]);
     gymnast.Score[0] = allAround;
-    std::array<double, EventCount> events{};
-    for (int k = 0; k < EventCount; ++k) {
+    std::array<double, GymnastEvents> events{};
+    for (int k = 0; k < GymnastEvents; ++k) {
         events[k] = gymnast.Score[k + 1] = RoundScore(rows.real(columns.finals[k]));
         gymnast.Flag[k] = rows.boolean(columns.flags[k]);
     }
@@ -96,7 +90,7 @@ void TTeamTieBreak::Rank(int meetId, int eventGroup, int twoScoreEvent, int numE
     const Request request{meetId,
                           eventGroup,
                           twoScoreEvent,
-                          std::min(numEvents, EventCount), // the gymnast rows hold six events
+                          std::min(numEvents, GymnastEvents), // the gymnast rows hold six events
                           teamField,
                           teamIds,
                           gyms,
