@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -89,19 +90,26 @@ void seedMeet(Database& db)
     transaction.commit();
 }
 
-// Runs a step several times and prints its best and median time.
+// Runs a step several times and prints its best and median time, and the processor time this
+// program spent in the best run (on a busy machine the wall-clock figures grow, this one less;
+// a PostgreSQL server's own work is not in it).
 void measure(const char* step, double targetMs, const std::function<void()>& run)
 {
-    std::vector<double> times;
+    struct Timing {
+        double wallMs;
+        double cpuMs;
+    };
+    std::vector<Timing> timings;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpu = std::clock();
         run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timings.push_back({double(timer.nsecsElapsed()) / 1e6, 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC});
     }
-    std::sort(times.begin(), times.end());
-    std::printf("  %-28s best %7.1f ms   median %7.1f ms   (target under %.0f ms)\n", step, times.front(),
-                times[times.size() / 2], targetMs);
+    std::sort(timings.begin(), timings.end(), [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
+    std::printf("  %-28s best %7.1f ms   median %7.1f ms   cpu %7.1f ms   (target under %.0f ms)\n", step,
+                timings.front().wallMs, timings[timings.size() / 2].wallMs, timings.front().cpuMs, targetMs);
 }
 
 void benchmark(SqlEngine engine)

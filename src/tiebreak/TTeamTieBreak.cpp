@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <vector>
 
 namespace lumivane {
 
@@ -187,24 +188,30 @@ void TTeamTieBreak::totalEvent(int event, const Request& request)
 {
     const bool byId = request.byId();
     const bool splitByTeam = request.teamField != NoTeamField;
-    std::stable_sort(m_gymnasts.begin(), m_gymnasts.end(), [&](const TTeamGymnasts& a, const TTeamGymnasts& b) {
-        if (!byId && a.Gym != b.Gym)
-            return a.Gym > b.Gym;
+    // The gymnasts stay in reading order; the walk follows pointers sorted team by team.
+    std::vector<const TTeamGymnasts*> order;
+    order.reserve(m_gymnasts.size());
+    for (const TTeamGymnasts& gymnast : std::as_const(m_gymnasts))
+        order.push_back(&gymnast);
+    std::stable_sort(order.begin(), order.end(), [&](const TTeamGymnasts* a, const TTeamGymnasts* b) {
+        if (!byId && a->Gym != b->Gym)
+            return a->Gym > b->Gym;
         if (splitByTeam) {
-            const int byTeam = QString::compare(request.teamOf(a), request.teamOf(b), Qt::CaseSensitive);
+            const int byTeam = QString::compare(request.teamOf(*a), request.teamOf(*b), Qt::CaseSensitive);
             if (byTeam != 0)
                 return byTeam > 0;
         }
-        if (a.Score[event] != b.Score[event])
-            return a.Score[event] > b.Score[event];
-        return a.Score[0] > b.Score[0];
+        if (a->Score[event] != b->Score[event])
+            return a->Score[event] > b->Score[event];
+        return a->Score[0] > b->Score[0];
     });
 
     // counted: the counting places this team has used on the event so far.
     int counted = 0;
     int currentGym = -1;
     QString currentTeam;
-    for (const TTeamGymnasts& gymnast : std::as_const(m_gymnasts)) {
+    for (const TTeamGymnasts* next : order) {
+        const TTeamGymnasts& gymnast = *next;
         if (request.ncaaMode && !gymnast.Flag[event - 1])
             continue;
         const QString teamId = request.teamOf(gymnast);
