@@ -109,8 +109,6 @@ void expectSameAs(const QList<Record>& actual, const std::function<Standing(cons
 {
     const std::vector<Standing> expected = ordered({computed.begin(), computed.end()});
     ASSERT_EQ(std::size_t(actual.size()), expected.size()) << what;
-    static const QMap<int, QString> markOf{{0, " "}, {1, "T"}, {-1, "T"}, {-3, "T"},
-                                           {2, "*"}, {-2, "*"}, {3, "*"}};
     int ties = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Record& record = actual.at(qsizetype(i));
@@ -123,7 +121,7 @@ void expectSameAs(const QList<Record>& actual, const std::function<Standing(cons
         EXPECT_EQ(engine.keys, expected[i].keys) << what << " at " << i;
         const int status = statusOf(expected, i);
         EXPECT_EQ(record.Status, status) << what << " at " << i;
-        EXPECT_EQ(record.Mark, markOf.value(status)) << what << " at " << i;
+        EXPECT_EQ(record.Mark, markOf(status)) << what << " at " << i;
         ties += status != 0;
     }
     // The meet is built to hold ties; without them this test would prove little.

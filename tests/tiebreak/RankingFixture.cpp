@@ -64,6 +64,14 @@ const QList<TTeamTotalRec>& RankingTest::rank(const TeamRanking& a)
     return m_team.Teams();
 }
 
+QString markOf(int status)
+{
+    static const QMap<int, QString> marks{{0, " "}, {1, "T"}, {-1, "T"}, {-3, "T"}, {2, "*"}, {-2, "*"}, {3, "*"}};
+    return marks.value(status, QStringLiteral("?"));
+}
+
+namespace {
+
 Ranking ranking(const QList<TTieBreakRec>& results)
 {
     Ranking ranked;
@@ -80,12 +88,8 @@ Ranking ranking(const QList<TTeamTotalRec>& teams)
     return ranked;
 }
 
-namespace {
-
 void expectSameRanking(const Ranking& actual, const Ranking& expected)
 {
-    static const QMap<int, QString> markOf{{0, " "}, {1, "T"}, {-1, "T"}, {-3, "T"},
-                                           {2, "*"}, {-2, "*"}, {3, "*"}};
     ASSERT_EQ(actual.size(), expected.size());
     qsizetype first = 0;
     while (first < expected.size()) {
@@ -98,7 +102,7 @@ void expectSameRanking(const Ranking& actual, const Ranking& expected)
             actualWho << actual.at(i).who;
             expectedWho << expected.at(i).who;
             EXPECT_EQ(actual.at(i).status, expected.at(i).status) << "at " << i << ": " << qPrintable(actual.at(i).who);
-            EXPECT_EQ(actual.at(i).mark, markOf.value(expected.at(i).status)) << "at " << i;
+            EXPECT_EQ(actual.at(i).mark, markOf(expected.at(i).status)) << "at " << i;
         }
         actualWho.sort();
         expectedWho.sort();

@@ -74,8 +74,8 @@ protected:
     TTeamTieBreak m_team;
 };
 
-Ranking ranking(const QList<TTieBreakRec>& results);
-Ranking ranking(const QList<TTeamTotalRec>& teams);
+// The mark a tie status stands for, as the placing rules read it.
+QString markOf(int status);
 
 // Compares a ranking with the expected order and statuses, and every mark with the mark its
 // status stands for. Within an unbroken tie the order is not defined, so only who is in it
