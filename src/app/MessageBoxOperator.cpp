@@ -1,0 +1,30 @@
+#include "app/MessageBoxOperator.h"
+
+#include "widgets/MessageIcons.h"
+#include "widgets/TaskDialog.h"
+
+#include <QApplication>
+
+namespace lumivane {
+
+void MessageBoxOperator::showMessage(const MessageText& message)
+{
+    QMessageBox box(messageBoxIcon(message.icon), message.caption, message.text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool MessageBoxOperator::askYesNo(const MessageText& message, bool noIsDefault)
+{
+    QMessageBox box(messageBoxIcon(message.icon), message.caption, message.text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBoxOperator::askTaskDialog(const TaskDialogText& dialog)
+{
+    return TaskDialog::ask(dialog, QApplication::activeWindow());
+}
+
+} // namespace lumivane
