@@ -18,7 +18,7 @@ namespace {
 
 const char* const SessionSuffixes[GeneratorStatusBox::SessionDropDowns] = {"", "x", "y", "z"};
 constexpr int SessionRows = 20;
-constexpr int RowHeight = 19;
+constexpr int RowHeight = 20;
 
 enum Column { DisplayColumn, NameColumn, CompColumn, ScoreColumn, WaitingColumn, LineColumn, PauseColumn };
 
@@ -55,7 +55,7 @@ GeneratorStatusBox::GeneratorStatusBox(int generator, QAbstractItemModel& sessio
     m_eventGroup->setProperty("tag", generator);
     connect(m_eventGroup, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT eventGroupChosen(m_generator); });
     top->addWidget(smallLabel(QStringLiteral("Events to Display:")), 0, 0, 1, 2);
-    top->addWidget(m_eventGroup, 0, 2, 1, 3);
+    top->addWidget(m_eventGroup, 0, 2, 1, 2);
     addSessionDropDowns(top, sessions);
 
     m_grid = new QGridLayout;
@@ -82,9 +82,9 @@ void GeneratorStatusBox::addSessionDropDowns(QGridLayout* grid, QAbstractItemMod
     m_primaryNote->setObjectName(QStringLiteral("lblPrimaryNote%1").arg(m_generator));
     setPrimaryRequired(m_generator == 2);
 
-    grid->addWidget(smallLabel(QStringLiteral("Primary"), Qt::AlignCenter), 1, 1);
-    grid->addWidget(smallLabel(QStringLiteral("-------- Additional --------"), Qt::AlignCenter), 1, 2, 1, 3);
-    grid->addWidget(smallLabel(QStringLiteral("Session:")), 2, 0);
+    grid->addWidget(smallLabel(QStringLiteral("Session:")), 1, 0, 1, SessionDropDowns);
+    grid->addWidget(smallLabel(QStringLiteral("Primary"), Qt::AlignCenter), 2, 0);
+    grid->addWidget(smallLabel(QStringLiteral("-------- Additional --------"), Qt::AlignCenter), 2, 1, 1, 3);
     for (int i = 0; i < SessionDropDowns; ++i) {
         auto* dropDown = new QComboBox;
         dropDown->setObjectName(QStringLiteral("cboSession%1%2").arg(m_generator).arg(QLatin1String(SessionSuffixes[i])));
@@ -93,18 +93,18 @@ void GeneratorStatusBox::addSessionDropDowns(QGridLayout* grid, QAbstractItemMod
         list->setItemsExpandable(false);
         list->setAllColumnsShowFocus(true);
         list->header()->setMinimumSectionSize(30);
+        list->setMinimumWidth(140);
         dropDown->setView(list);
         dropDown->setModel(&sessions);
         dropDown->setModelColumn(0);
         dropDown->setMaxVisibleItems(SessionRows);
-        dropDown->setMinimumContentsLength(3);
+        dropDown->setMinimumContentsLength(2);
         dropDown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setMinimumWidth(140);
         m_sessions.append(dropDown);
-        grid->addWidget(dropDown, 2, 1 + i);
+        grid->addWidget(dropDown, 3, i);
     }
-    grid->addWidget(m_primaryNote, 3, 1);
-    grid->addWidget(smallLabel(QStringLiteral("-------- (Optional) --------"), Qt::AlignCenter), 3, 2, 1, 3);
+    grid->addWidget(m_primaryNote, 4, 0);
+    grid->addWidget(smallLabel(QStringLiteral("-------- (Optional) --------"), Qt::AlignCenter), 4, 1, 1, 3);
 }
 
 void GeneratorStatusBox::addEventRows(QGridLayout* grid)
@@ -116,23 +116,27 @@ void GeneratorStatusBox::addEventRows(QGridLayout* grid)
     grid->addWidget(smallLabel(QStringLiteral("Pause"), Qt::AlignCenter), 0, PauseColumn);
 
     for (int event = 1; event <= MaxEvents; ++event) {
-        auto* display = new QCheckBox;
-        display->setObjectName(rowName("chkEvent", event));
-        display->setChecked(true);
-        auto* name = new QLabel;
-        name->setObjectName(rowName("lblEvent", event));
-        name->setMinimumWidth(38);
-        auto* pause = new QCheckBox;
-        pause->setObjectName(rowName("chkPause", event));
+        EventRow& row = m_rows.at(event - 1);
+        row.display = new QCheckBox;
+        row.display->setObjectName(rowName("chkEvent", event));
+        row.display->setChecked(true);
+        row.name = new QLabel;
+        row.name->setObjectName(rowName("lblEvent", event));
+        row.name->setMinimumWidth(36);
+        row.comp = readOnlyBox(rowName("EditNum", event), 36, Qt::AlignRight);
+        row.score = readOnlyBox(rowName("EditScore", event), 42, Qt::AlignRight);
+        row.waiting = readOnlyBox(rowName("EditWait", event), 38, Qt::AlignCenter);
+        row.pause = new QCheckBox;
+        row.pause->setObjectName(rowName("chkPause", event));
         if (event == 1)
-            pause->setToolTip(QStringLiteral("Check the box to pause display of scores for this event"));
+            row.pause->setToolTip(QStringLiteral("Check the box to pause display of scores for this event"));
 
-        grid->addWidget(display, event, DisplayColumn);
-        grid->addWidget(name, event, NameColumn);
-        grid->addWidget(readOnlyBox(rowName("EditNum", event), 40, Qt::AlignRight), event, CompColumn);
-        grid->addWidget(readOnlyBox(rowName("EditScore", event), 50, Qt::AlignRight), event, ScoreColumn);
-        grid->addWidget(readOnlyBox(rowName("EditWait", event), 38, Qt::AlignCenter), event, WaitingColumn);
-        grid->addWidget(pause, event, PauseColumn, Qt::AlignCenter);
+        grid->addWidget(row.display, event, DisplayColumn);
+        grid->addWidget(row.name, event, NameColumn);
+        grid->addWidget(row.comp, event, CompColumn);
+        grid->addWidget(row.score, event, ScoreColumn);
+        grid->addWidget(row.waiting, event, WaitingColumn);
+        grid->addWidget(row.pause, event, PauseColumn, Qt::AlignCenter);
         grid->setRowMinimumHeight(event, RowHeight);
     }
 
@@ -162,11 +166,12 @@ void GeneratorStatusBox::showEventGroup(const EventGroupRow* group)
 {
     const int shown = group ? group->shownEvents() : 0;
     for (int event = 1; event <= MaxEvents; ++event) {
+        const EventRow& row = m_rows.at(event - 1);
         const bool visible = event <= shown;
-        auto* name = findChild<QLabel*>(rowName("lblEvent", event));
-        name->setText(visible ? group->EventNames.at(event - 1) : QString());
-        for (const char* base : {"chkEvent", "lblEvent", "EditNum", "EditScore", "EditWait", "chkPause"})
-            findChild<QWidget*>(rowName(base, event))->setVisible(visible);
+        row.name->setText(visible ? group->EventNames.at(event - 1) : QString());
+        for (QWidget* control : std::initializer_list<QWidget*>{row.display, row.name, row.comp, row.score,
+                                                               row.waiting, row.pause})
+            control->setVisible(visible);
     }
     // The line between Waiting and Pause ends at the last row shown.
     m_grid->removeWidget(m_line);
@@ -176,9 +181,10 @@ void GeneratorStatusBox::showEventGroup(const EventGroupRow* group)
 
 void GeneratorStatusBox::ClearGeneratorBoxes()
 {
-    for (int event = 1; event <= MaxEvents; ++event) {
-        for (const char* base : {"EditNum", "EditScore", "EditWait"})
-            findChild<QLineEdit*>(rowName(base, event))->clear();
+    for (const EventRow& row : m_rows) {
+        row.comp->clear();
+        row.score->clear();
+        row.waiting->clear();
     }
 }
 

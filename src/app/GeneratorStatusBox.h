@@ -2,12 +2,15 @@
 
 #include <QGroupBox>
 #include <QStringList>
+#include <array>
 
 class QAbstractItemModel;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 
 namespace lumivane {
 
@@ -42,6 +45,15 @@ Q_SIGNALS:
     void eventGroupChosen(int generator);
 
 private:
+    struct EventRow {
+        QCheckBox* display = nullptr;
+        QLabel* name = nullptr;
+        QLineEdit* comp = nullptr;
+        QLineEdit* score = nullptr;
+        QLineEdit* waiting = nullptr;
+        QCheckBox* pause = nullptr;
+    };
+
     QString rowName(const char* base, int event) const;
     void addSessionDropDowns(QGridLayout* grid, QAbstractItemModel& sessions);
     void addEventRows(QGridLayout* grid);
@@ -50,6 +62,7 @@ private:
     QComboBox* m_eventGroup = nullptr;
     QList<QComboBox*> m_sessions;
     QLabel* m_primaryNote = nullptr;
+    std::array<EventRow, 6> m_rows;
     QFrame* m_line = nullptr;
     QGridLayout* m_grid = nullptr;
 };

@@ -86,7 +86,7 @@ TfrmLVMain::TfrmLVMain(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmLVMain"));
     setContextMenuPolicy(Qt::PreventContextMenu); // the ribbon cannot be hidden
     QFont small = font();
-    small.setPointSizeF(8.0);
+    small.setPointSizeF(7.5);
     setFont(small);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
@@ -240,7 +240,7 @@ QWidget* TfrmLVMain::buildStatusColumn()
     m_chkNCAA->setObjectName(QStringLiteral("chkNCAA"));
 
     auto* column = new QWidget;
-    column->setFixedWidth(128);
+    column->setFixedWidth(150);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(4);
