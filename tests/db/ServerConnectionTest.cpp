@@ -1,6 +1,7 @@
 #include "RecordingRestart.h"
 #include "ScopedEnvironment.h"
 #include "ScratchDatabase.h"
+#include "ScratchServerEntry.h"
 #include "ScriptedOperator.h"
 #include "ScriptedServerChooser.h"
 #include "SettingsSandbox.h"
@@ -43,24 +44,6 @@ public:
     ScriptedOperator answers;
     ScriptedServerChooser chooser;
 };
-
-// A registered server entry for a scratch database: the SQLite file as host, or the
-// PostgreSQL server's "host:port".
-RegisteredServer entryFor(const ScratchDatabase& scratch, const QString& name)
-{
-    const DatabaseTarget& target = scratch.target();
-    if (target.engine == SqlEngine::Sqlite)
-        return {name, {}, target.filePath, QStringLiteral("Local PC")};
-    return {name, {}, QStringLiteral("%1:%2").arg(target.host).arg(target.port), QStringLiteral("LAN / WAN")};
-}
-
-// Where the scratch database lives on its PostgreSQL server (a SQLite file is its own alias).
-MeetDatabaseAlias aliasFor(const ScratchDatabase& scratch)
-{
-    if (scratch.engine() == SqlEngine::Sqlite)
-        return {};
-    return {scratch.target().databaseName, scratch.target().connectOptions};
-}
 
 // A meet database of the given schema version.
 struct MeetServer {
