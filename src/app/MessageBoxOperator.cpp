@@ -9,14 +9,14 @@ namespace lumivane {
 
 void MessageBoxOperator::showMessage(const MessageText& message)
 {
-    QMessageBox box(messageBoxIcon(message.icon), message.caption, message.text, QMessageBox::Ok,
+    QMessageBox box(MessageIcons::of(message.icon).messageBox, message.caption, message.text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
 bool MessageBoxOperator::askYesNo(const MessageText& message, bool noIsDefault)
 {
-    QMessageBox box(messageBoxIcon(message.icon), message.caption, message.text,
+    QMessageBox box(MessageIcons::of(message.icon).messageBox, message.caption, message.text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;

@@ -12,15 +12,25 @@ const QString ChooseAnother = QStringLiteral("Would you like to select a differe
 const QString LocateAnother = QStringLiteral("Would you like to try to locate a different server?  "
                                              "If not, please run Kestrova to create a new database.");
 
-QString versionContent(quint32 found, const QString& explanation)
+// comparison: "older" or "newer" than the version this program expects.
+TaskDialogText versionMismatch(const QString& serverName, quint32 found, const QString& comparison,
+                               const QString& explanation)
 {
-    return QStringLiteral("Database version accessed: %1\n"
-                          "Database version expected: %2\n"
-                          "\n"
-                          "%3\n"
-                          "\n"
-                          "Would you like to select a different Kestrova Database on a different server?")
-        .arg(VersionText(found), SchemaVersionText(), explanation);
+    return {VersionTitle,
+            MessageIcon::Warning,
+            QStringLiteral("The database version you are accessing on the server \"%1\" is %2 than the database "
+                           "version that Lumivane is expecting.")
+                .arg(serverName, comparison),
+            QStringLiteral("Database version accessed: %1\n"
+                           "Database version expected: %2\n"
+                           "\n"
+                           "%3\n"
+                           "\n"
+                           "Would you like to select a different Kestrova Database on a different server?")
+                .arg(VersionText(found), SchemaVersionText(), explanation),
+            {},
+            {},
+            {}};
 }
 
 } // namespace
@@ -74,35 +84,19 @@ TaskDialogText aliasUnusable(const QString& serverName)
 
 TaskDialogText olderDatabase(const QString& serverName, quint32 found)
 {
-    return {VersionTitle,
-            MessageIcon::Warning,
-            QStringLiteral("The database version you are accessing on the server \"%1\" is older than the database "
-                           "version that Lumivane is expecting.")
-                .arg(serverName),
-            versionContent(found,
+    return versionMismatch(serverName, found, QStringLiteral("older"),
                            QStringLiteral("It is most likely because your version of Lumivane is newer than the "
                                           "version of Kestrova that was used to create the database.  "
-                                          "You should run Kestrova to update the database to the current version.")),
-            {},
-            {},
-            {}};
+                                          "You should run Kestrova to update the database to the current version."));
 }
 
 TaskDialogText newerDatabase(const QString& serverName, quint32 found)
 {
-    return {VersionTitle,
-            MessageIcon::Warning,
-            QStringLiteral("The database version you are accessing on the server \"%1\" is newer than the database "
-                           "version that Lumivane is expecting.")
-                .arg(serverName),
-            versionContent(found,
+    return versionMismatch(serverName, found, QStringLiteral("newer"),
                            QStringLiteral("It is most likely because your version of Lumivane is older than the "
                                           "version of Kestrova that was used to create the database.  "
                                           "You should consider updating Lumivane to the most current version.  "
-                                          "Please visit the Ondrevik Systems web site for more information.")),
-            {},
-            {},
-            {}};
+                                          "Please visit the Ondrevik Systems web site for more information."));
 }
 
 } // namespace lumivane::ConnectionDialogs

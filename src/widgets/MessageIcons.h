@@ -3,23 +3,29 @@
 #include "app/OperatorMessages.h"
 
 #include <QMessageBox>
+#include <QStyle>
 
 namespace lumivane {
 
-// The standard message-box icon for a message's icon.
-inline QMessageBox::Icon messageBoxIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::Information:
-        break;
+// The standard icons that stand for a message's icon, in message boxes and task dialogs.
+struct MessageIcons {
+    QMessageBox::Icon messageBox;
+    QStyle::StandardPixmap pixmap;
+
+    static MessageIcons of(MessageIcon icon)
+    {
+        switch (icon) {
+        case MessageIcon::Warning:
+            return {QMessageBox::Warning, QStyle::SP_MessageBoxWarning};
+        case MessageIcon::Error:
+            return {QMessageBox::Critical, QStyle::SP_MessageBoxCritical};
+        case MessageIcon::Question:
+            return {QMessageBox::Question, QStyle::SP_MessageBoxQuestion};
+        case MessageIcon::Information:
+            break;
+        }
+        return {QMessageBox::Information, QStyle::SP_MessageBoxInformation};
     }
-    return QMessageBox::Information;
-}
+};
 
 } // namespace lumivane

@@ -6,27 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumivane {
 
 namespace {
-
-QStyle::StandardPixmap pixmapFor(MessageIcon icon)
-{
-    switch (messageBoxIcon(icon)) {
-    case QMessageBox::Warning:
-        return QStyle::SP_MessageBoxWarning;
-    case QMessageBox::Critical:
-        return QStyle::SP_MessageBoxCritical;
-    case QMessageBox::Question:
-        return QStyle::SP_MessageBoxQuestion;
-    default:
-        return QStyle::SP_MessageBoxInformation;
-    }
-}
 
 QLabel* wrappedLabel(const QString& text, const QString& objectName)
 {
@@ -49,7 +34,7 @@ TaskDialog::TaskDialog(const TaskDialogText& text, QWidget* parent) : QDialog(pa
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("lblIcon"));
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(pixmapFor(text.icon), nullptr, this).pixmap(size, size));
+    icon->setPixmap(style()->standardIcon(MessageIcons::of(text.icon).pixmap, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
 
     QLabel* instruction = wrappedLabel(text.instruction, QStringLiteral("lblInstruction"));
