@@ -59,7 +59,7 @@ GeneratorStatusBox::GeneratorStatusBox(int generator, QAbstractItemModel& sessio
     addSessionDropDowns(top, sessions);
 
     m_grid = new QGridLayout;
-    m_grid->setHorizontalSpacing(3);
+    m_grid->setHorizontalSpacing(2);
     m_grid->setVerticalSpacing(1);
     addEventRows(m_grid);
 
@@ -122,10 +122,10 @@ void GeneratorStatusBox::addEventRows(QGridLayout* grid)
         row.display->setChecked(true);
         row.name = new QLabel;
         row.name->setObjectName(rowName("lblEvent", event));
-        row.name->setMinimumWidth(36);
-        row.comp = readOnlyBox(rowName("EditNum", event), 36, Qt::AlignRight);
-        row.score = readOnlyBox(rowName("EditScore", event), 42, Qt::AlignRight);
-        row.waiting = readOnlyBox(rowName("EditWait", event), 38, Qt::AlignCenter);
+        row.name->setMinimumWidth(32);
+        row.comp = readOnlyBox(rowName("EditNum", event), 34, Qt::AlignRight);
+        row.score = readOnlyBox(rowName("EditScore", event), 40, Qt::AlignRight);
+        row.waiting = readOnlyBox(rowName("EditWait", event), 36, Qt::AlignCenter);
         row.pause = new QCheckBox;
         row.pause->setObjectName(rowName("chkPause", event));
         if (event == 1)

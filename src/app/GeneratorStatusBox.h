@@ -26,7 +26,6 @@ public:
 
     GeneratorStatusBox(int generator, QAbstractItemModel& sessions, QWidget* parent = nullptr);
 
-    int generator() const { return m_generator; }
     QComboBox* eventGroupDropDown() const { return m_eventGroup; }
     // The session drop-downs' texts: primary first, then x, y, z.
     QStringList sessionTexts() const;

@@ -61,7 +61,6 @@ public:
     SharedState& state() { return m_state; }
     // The open meet database; null before start-up and while the server is being changed.
     Database* database() const;
-    ServerConnection* connection() const { return m_connection.get(); }
     ApplicationErrorHandler& errorHandler() { return m_errorHandler; }
     RegistryKey& KestrovaKey() { return m_kestrovaKey; }
     RegistryKey& LumivaneKey() { return m_lumivaneKey; }
@@ -69,7 +68,6 @@ public:
     // connection.
     QTimer& Timer1() { return m_timer1; }
     QTimer& Timer4() { return m_timer4; }
-    const MeetTables& tables() const { return m_tables; }
     // The meet chosen in dblcboMeets; null when none.
     const MeetRow* currentMeet() const;
     // The event group chosen for generator 1 or 2 (EventDisp1, EventDisp2); null when none.

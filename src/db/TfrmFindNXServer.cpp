@@ -36,7 +36,7 @@ TfrmFindNXServer::TfrmFindNXServer(ServerDiscovery& discovery, QWidget* parent)
 
     auto* header = new DialogHeader(QStringLiteral("Locate Server"));
     QToolButton* help = header->addButton(QStringLiteral("sbtnHelp"), QStringLiteral("Help"),
-                                          style()->standardIcon(QStyle::SP_DialogHelpButton));
+                                          style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     connect(help, &QToolButton::clicked, this, [this] {
         QToolTip::showText(mapToGlobal(rect().center()), QStringLiteral("No help is available for this window."), this);
     });

@@ -81,7 +81,7 @@ void TfrmRegisteredServers::buildHeader(QVBoxLayout* layout)
     m_sbtnCancel = header->addButton(QStringLiteral("sbtnCancel"), QStringLiteral("Cancel Changes"),
                                      style()->standardIcon(QStyle::SP_DialogCancelButton));
     QToolButton* help = header->addButton(QStringLiteral("sbtnHelp"), QStringLiteral("Help"),
-                                          style()->standardIcon(QStyle::SP_DialogHelpButton));
+                                          style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     connect(m_sbtnNew, &QToolButton::clicked, this, &TfrmRegisteredServers::sbtnNewClick);
     connect(m_sbtnDelete, &QToolButton::clicked, this, &TfrmRegisteredServers::sbtnDeleteClick);
     connect(m_sbtnSave, &QToolButton::clicked, this, &TfrmRegisteredServers::sbtnSaveClick);
@@ -385,6 +385,7 @@ void TfrmRegisteredServers::showCurrentInEdits()
     m_EditName->setText(record.name);
     m_EditIP->setText(record.ip);
     m_EditHost->setText(record.host);
+    m_EditHost->setCursorPosition(0); // a long file path shows its beginning
     // A location the list does not offer is kept, not lost at the next save.
     m_dbcboLocation->clear();
     m_dbcboLocation->addItems(Locations);

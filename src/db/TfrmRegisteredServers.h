@@ -30,7 +30,6 @@ public:
 
     // The name of the entry chosen with Connect.
     const QString& SelectedServer() const { return m_selectedServer; }
-    const ServerRecords& memServers() const { return m_records; }
 
 public Q_SLOTS:
     void LoadServers();

@@ -245,6 +245,13 @@ TEST_F(MainWindowTest, AnEventGroupShowsItsEventsAndNeverMoreThanSixRows)
         EXPECT_EQ(scene.control<QWidget>(QStringLiteral("linPause1"))->isHidden(), c.shown.isEmpty()) << c.group;
     }
     EXPECT_EQ(scene.shownEvents(2), textsOf(six, {0, 1, 2, 3})) << "generator 2 keeps its own group";
+
+    // Read again (after the settings window): new names, the same choice.
+    db->exec(QStringLiteral("update Events set Event2 = 'Pommel', NumEvents = 2 where EventID = 1"));
+    scene.window->refreshEventGroups();
+    EXPECT_EQ(groups->currentData().toInt(), 1);
+    EXPECT_EQ(scene.shownEvents(1), QStringList({QStringLiteral("FX"), QStringLiteral("Pommel")}));
+    EXPECT_EQ(scene.shownEvents(2), QStringList({QStringLiteral("FX"), QStringLiteral("Pommel")}));
 }
 
 TEST_F(MainWindowTest, WithoutAHostRowNoMeetIsSelected)
