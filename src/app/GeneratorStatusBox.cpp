@@ -122,6 +122,7 @@ void GeneratorStatusBox::addEventRows(QGridLayout* grid)
         row.display->setChecked(true);
         row.name = new QLabel;
         row.name->setObjectName(rowName("lblEvent", event));
+        row.name->setTextFormat(Qt::PlainText); // event names come from the meet database
         row.name->setMinimumWidth(32);
         row.comp = readOnlyBox(rowName("EditNum", event), 34, Qt::AlignRight);
         row.score = readOnlyBox(rowName("EditScore", event), 40, Qt::AlignRight);

@@ -11,6 +11,7 @@ void MessageBoxOperator::showMessage(const MessageText& message)
 {
     QMessageBox box(MessageIcons::of(message.icon).messageBox, message.caption, message.text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText); // texts may come from the database server
     box.exec();
 }
 
@@ -18,6 +19,7 @@ bool MessageBoxOperator::askYesNo(const MessageText& message, bool noIsDefault)
 {
     QMessageBox box(MessageIcons::of(message.icon).messageBox, message.caption, message.text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -12,9 +12,11 @@ bool ProcessRestart::startNewInstance()
 
 void ProcessRestart::terminate()
 {
-    // Also ends nested event loops (modal windows), and any loop started afterwards returns
-    // at once, so nothing can keep this instance alive once it has been asked to go.
+    // Ends every running event loop, nested ones (modal windows) included, and any loop
+    // started afterwards returns at once. The queued quit catches the main loop when it has
+    // not started yet.
     QCoreApplication::exit(0);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace lumivane

@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -144,12 +146,21 @@ TEST_P(MainWindowOnDemoMeet, OpensOnTheMeetTheScoringProgramUsedLast)
     EXPECT_FALSE(scene.window->Timer1().isActive());
     EXPECT_EQ(scene.window->Timer1().interval(), 4000);
 
-    // The college meet brings its own group and sessions.
+    // A stray turn of the mouse wheel does not change the meet.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scene.meets(), &wheel);
+    EXPECT_EQ(scene.meets()->currentData().toInt(), DemoMeetSeeder::ClubMeet);
+
+    // The college meet brings its own group and sessions, and no session stays chosen.
+    scene.control<QComboBox>(QStringLiteral("cboSession1"))->setCurrentIndex(2);
+    EXPECT_EQ(scene.window->sessionTexts(1).first(), QStringLiteral("2"));
     scene.chooseMeet(DemoMeetSeeder::CollegeMeet);
     EXPECT_EQ(scene.window->currentMeet()->MeetID, DemoMeetSeeder::CollegeMeet);
     EXPECT_EQ(scene.window->eventGroup(1)->EventID, DemoMeetSeeder::CollegeGroup);
     EXPECT_EQ(scene.window->eventGroup(2)->EventID, DemoMeetSeeder::CollegeGroup);
     EXPECT_EQ(sessions->rowCount(), 2);
+    EXPECT_EQ(scene.window->sessionTexts(1), QStringList(4, QString()));
     scene.window->close();
 }
 
