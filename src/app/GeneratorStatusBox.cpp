@@ -93,7 +93,9 @@ void GeneratorStatusBox::addSessionDropDowns(QGridLayout* grid, QAbstractItemMod
         list->setItemsExpandable(false);
         list->setAllColumnsShowFocus(true);
         list->header()->setMinimumSectionSize(30);
-        list->setMinimumWidth(140);
+        list->header()->setStretchLastSection(true);
+        list->header()->setDefaultSectionSize(54);
+        list->setMinimumWidth(230);
         dropDown->setView(list);
         dropDown->setModel(&sessions);
         dropDown->setModelColumn(0);
