@@ -54,7 +54,8 @@ public:
     // False when the program is to end without showing the window (Aborted).
     bool FormCreate();
     bool Aborted() const { return m_aborted; }
-    // Caption (and application title): product version and the server in use.
+    // Caption: product version and the server in use. The same text heads the standard
+    // error box, as the application title.
     void UpdateCaption();
 
     // --- for the parts that plug in ---
