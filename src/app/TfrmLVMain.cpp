@@ -4,6 +4,7 @@
 #include "app/LumivaneApplication.h"
 #include "app/OperatorMessages.h"
 #include "app/ProgramRestart.h"
+#include "units/DisplayUnitAttachment.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,6 +138,7 @@ TfrmLVMain::TfrmLVMain(MainWindowServices services, QWidget* parent)
     setCentralWidget(central);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    m_displayUnits = std::make_unique<DisplayUnitAttachment>(*this, services.unitService);
 }
 
 TfrmLVMain::~TfrmLVMain()

@@ -6,11 +6,13 @@
 #include "app/RegistryKey.h"
 #include "app/SharedState.h"
 #include "db/ServerConnection.h"
+#include "units/DisplayUnitServiceConfig.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +25,7 @@ class QToolButton;
 
 namespace lumivane {
 
+class DisplayUnitAttachment;
 class GeneratorStatusBox;
 class OperatorMessages;
 class ProgramRestart;
@@ -34,6 +37,9 @@ struct MainWindowServices {
     ServerChooser& serverChooser;
     ProgramRestart& restart;
     MeetDatabaseAlias alias = {};
+    // Where the display-unit service listens; empty: the ports of the settings on every
+    // network interface.
+    std::optional<DisplayUnitServiceConfig> unitService = {};
 };
 
 enum class GeneratorStatus { Stopped, Running, Paused };
@@ -76,6 +82,8 @@ public:
     // Texts of a generator's session drop-downs: primary, then x, y, z.
     QStringList sessionTexts(int generator) const;
     GeneratorStatusBox& generatorBox(int generator) const;
+    // The display-unit service, and the queueing operations of the screen producers.
+    DisplayUnitAttachment& displayUnits() { return *m_displayUnits; }
     void ClearGeneratorBoxes(int generator);
     void showGeneratorStatus(GeneratorStatus status);
     // A window to close before the server is changed ("Manage Servers"); the change is
@@ -127,6 +135,7 @@ private:
     bool m_aborted = false;
     bool m_shown = false;
     QList<QPointer<QWidget>> m_closeBeforeServerChange;
+    std::unique_ptr<DisplayUnitAttachment> m_displayUnits;
 
     QStandardItemModel* m_dxmemSessions = nullptr;
     QComboBox* m_dblcboMeets = nullptr;

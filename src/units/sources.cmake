@@ -17,3 +17,6 @@ target_sources(lumivane_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XmlRpcValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlRpcWriter.cpp
 )
+target_sources(lumivane_gui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayUnitAttachment.cpp
+)

@@ -1,4 +1,5 @@
 #include "DemoMeetSeeder.h"
+#include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
 #include "RecordingRestart.h"
 #include "ScratchServerEntry.h"
@@ -48,7 +49,7 @@ public:
     }
     bool start()
     {
-        window = std::make_unique<TfrmLVMain>(MainWindowServices{answers, chooser, restart, alias});
+        window = std::make_unique<TfrmLVMain>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
         return window->FormCreate();
     }
     bool startAndShow()

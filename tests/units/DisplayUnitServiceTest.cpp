@@ -191,7 +191,7 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
 
 TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
 {
-    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    DisplayUnitServiceConfig config = loopbackUnitService();
     config.idleTimeout = std::chrono::milliseconds(300);
     ServiceHarness harness(config);
     serveWhile([&] {
@@ -214,7 +214,7 @@ TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
 
 TEST(DisplayUnitService, RefusesConnectionsBeyondTheCapAndServesTheOthers)
 {
-    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    DisplayUnitServiceConfig config = loopbackUnitService();
     config.maxConnections = 20;
     ServiceHarness harness(config);
     serveWhile([&] {
@@ -290,7 +290,7 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
         io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     auto udpBlocker =
         std::make_unique<asio::ip::udp::socket>(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    DisplayUnitServiceConfig config = loopbackUnitService();
     config.httpPort = tcpBlocker->local_endpoint().port();
     config.udpPort = udpBlocker->local_endpoint().port();
 
@@ -323,7 +323,7 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
     ServiceHarness harness;
     harness.generator.running = true;
     setUpGenerators(harness.state, {QStringLiteral("Vault")});
-    DisplayUnitServiceConfig config = ServiceHarness::loopbackConfig();
+    DisplayUnitServiceConfig config = loopbackUnitService();
     config.httpPort = harness.httpPort();
     config.udpPort = harness.udpPort();
     std::vector<std::unique_ptr<RawHttpClient>> clients;
@@ -379,7 +379,7 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
     DisplayUnitDesk desk(state, generator);
     CountingDesk counting(desk);
     DisplayUnitService service(counting);
-    service.start(ServiceHarness::loopbackConfig());
+    service.start(loopbackUnitService());
     const quint16 port = service.httpPort();
     constexpr int Connections = 300;
     // This thread serves nothing meanwhile, as during a long database call.

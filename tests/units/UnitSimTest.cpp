@@ -68,7 +68,7 @@ TEST(UnitSim, PrintsEveryRecordOfItsUnitAsOneLine)
 TEST(UnitSim, FindsTheGeneratorAgainAfterARestart)
 {
     ServiceHarness harness;
-    DisplayUnitServiceConfig samePorts = ServiceHarness::loopbackConfig();
+    DisplayUnitServiceConfig samePorts = loopbackUnitService();
     samePorts.httpPort = harness.httpPort();
     samePorts.udpPort = harness.udpPort();
 

@@ -72,16 +72,6 @@ void holdScore(SharedState& state, int event, int generator, int num, const QStr
     slot.ReleaseTick = releaseTick;
 }
 
-DisplayUnitServiceConfig ServiceHarness::loopbackConfig()
-{
-    DisplayUnitServiceConfig config;
-    config.bindAddress = QStringLiteral("127.0.0.1");
-    config.httpPort = 0;
-    config.udpPort = 0;
-    config.retryInterval = std::chrono::milliseconds(100);
-    return config;
-}
-
 ServiceHarness::ServiceHarness(const DisplayUnitServiceConfig& config)
 {
     service.start(config);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackUnitService.h"
 #include "app/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
@@ -43,9 +44,7 @@ void holdScore(SharedState& state, int event, int generator, int num, const QStr
 // The shared state, the main-thread desk and the service on loopback ports of its own.
 class ServiceHarness {
 public:
-    static DisplayUnitServiceConfig loopbackConfig();
-
-    explicit ServiceHarness(const DisplayUnitServiceConfig& config = loopbackConfig());
+    explicit ServiceHarness(const DisplayUnitServiceConfig& config = loopbackUnitService());
 
     quint16 httpPort() const { return service.httpPort(); }
     quint16 udpPort() const { return service.udpPort(); }
