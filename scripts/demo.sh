@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo command: installs what is missing, builds, makes a demo meet database (once),
-# registers it as a server, starts the scoring simulator against it and starts Lumivane.
-# Stopping the demo (closing Lumivane, or Ctrl+C) stops everything it started.
+# registers it as a server, starts the scoring simulator against it, a simulated display
+# unit for the main unit ID, and Lumivane. Stopping the demo (closing Lumivane, or Ctrl+C)
+# stops everything it started.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${LUMIVANE_DEMO_BUILD_DIR:-$root/build-demo}"
@@ -33,6 +34,25 @@ trap 'exit 130' INT TERM
 "$bin/scoring-sim" "$database" --rate "${LUMIVANE_DEMO_RATE:-20}" >"$log_dir/scoring-sim.log" 2>&1 &
 started+=($!)
 echo "scoring-sim is posting scores of meet 1, session 1 (log: $log_dir/scoring-sim.log)"
+
+# The display unit finds Lumivane on this PC and polls it on the ports of its settings.
+settings="${XDG_CONFIG_HOME:-$HOME/.config}/Ondrevik Systems/Lumivane.conf"
+option() { # value of a setting in section Options, or the default when missing or empty
+    local value=""
+    if [ -f "$settings" ]; then
+        value="$(sed -n '/^\[Options\]/,/^\[/s/^'"$1"'=//p' "$settings" | head -n 1)"
+    fi
+    echo "${value:-$2}"
+}
+http_port="$(option HttpPort 80)"
+udp_port="$(option UdpPort 23466)"
+[[ "$http_port" =~ ^[0-9]+$ ]] || http_port=80
+[[ "$udp_port" =~ ^[0-9]+$ ]] || udp_port=23466
+unit="$(option UnitID F1)"
+"$bin/unit-sim" --discover 127.0.0.1 --udp-port "$udp_port" --server ":$http_port" --id "$unit" &
+started+=($!)
+echo "unit-sim plays display unit $unit and prints what it receives here: one record a line,"
+echo "{\"command\":1001} while it has nothing to show, live scores (1018) once the generator is started."
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     display=":$((90 + RANDOM % 100))"

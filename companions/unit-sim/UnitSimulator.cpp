@@ -80,7 +80,10 @@ void UnitSimulator::onDatagram()
                        .arg(sender.toString(), host)
                        .arg(m_options.httpPort)
                        .arg(m_options.unitId));
+        else if (m_lost)
+            status(QStringLiteral("found the generator again at %1").arg(sender.toString()));
         m_found = true;
+        m_lost = false;
         m_host = host;
         poll();
     }

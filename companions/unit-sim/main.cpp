@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <csignal>
-#include <cstdio>
 #include <optional>
 
 using namespace lumivane;
@@ -24,8 +23,7 @@ void requestStop(int)
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, qPrintable(message), Program);
-    return 2;
+    return lumivane::usageError(Program, message);
 }
 
 std::optional<quint16> portNumber(const QString& text)

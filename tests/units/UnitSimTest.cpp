@@ -95,7 +95,7 @@ TEST(UnitSim, FindsTheGeneratorAgainAfterARestart)
     ASSERT_TRUE(finished) << err.toStdString();
     EXPECT_EQ(sim.exitCode(), 0) << err.toStdString();
     EXPECT_EQ(records(out).size(), 4);
-    EXPECT_TRUE(err.contains(QStringLiteral("the generator answers again"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("found the generator again"))) << err.toStdString();
 }
 
 TEST(UnitSim, RefusesBadOptions)
