@@ -4,8 +4,8 @@
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
 
-#include <boost/asio/dispatch.hpp>
 #include <algorithm>
+#include <boost/asio/dispatch.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -74,14 +74,12 @@ void HttpSession::read()
 void HttpSession::onRead(const boost::system::error_code& error)
 {
     if (error == http::error::body_limit) {
-        m_keepAlive = false;
         respond(http::status::payload_too_large,
                 "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
                 TextType, true);
         return;
     }
     if (isParseError(error)) {
-        m_keepAlive = false;
         respond(http::status::bad_request, "The request is not valid HTTP: " + error.message() + "\n", TextType, true);
         return;
     }

@@ -69,6 +69,12 @@ XmlRpcValue ncaaEvent(const TNCAAData& ncaa)
     return record;
 }
 
+// The first character of a first name, whole even where it takes two UTF-16 units.
+QString initial(const QString& firstName)
+{
+    return firstName.left(!firstName.isEmpty() && firstName.front().isHighSurrogate() ? 2 : 1);
+}
+
 XmlRpcValue eventScore(const QString& eventName, const TDisplay_Data& slot)
 {
     XmlRpcValue score = XmlRpcValue::record();
@@ -81,7 +87,7 @@ XmlRpcValue eventScore(const QString& eventName, const TDisplay_Data& slot)
     } else {
         score.add(QStringLiteral("flg"), true);
         score.add(QStringLiteral("num"), slot.Num);
-        score.add(QStringLiteral("name"), slot.FName.left(1) + QLatin1Char(' ') + slot.LName);
+        score.add(QStringLiteral("name"), initial(slot.FName) + QLatin1Char(' ') + slot.LName);
         score.add(QStringLiteral("score"), slot.Score);
     }
     return score;

@@ -111,6 +111,7 @@ TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
     holdScore(state, 1, 1, 101, QStringLiteral("John"), QStringLiteral("Smith"), 9.35);
     holdScore(state, 3, 1, 7, QStringLiteral("ann"), QStringLiteral("Lee"), 8.9, TDisplay_Data::Released);
     holdScore(state, 1, 2, 55, QString(), QStringLiteral("Solo"), 12.5);
+    holdScore(state, 2, 2, 56, QStringLiteral("\U0001D4D0lba"), QStringLiteral("Wide"), 9.0);
     holdScore(state, 5, 1, 9, QStringLiteral("Not"), QStringLiteral("Shown"), 1.0); // beyond the group's events
     connectUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
 
@@ -127,7 +128,8 @@ TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
     state.settings.CycleRate = 7;
     EXPECT_EQ(check(QStringLiteral("10.0.0.1"), QStringLiteral("F1")),
               "[{command:1018,cyclerate:7,dual:true,clubdata:[" + club1 + ",{title:\"2 - Session 2\",scores:["
-              "{event:\"Floor\",flg:true,num:55,name:\" Solo\",score:d:12.5},{event:\"Pommel\"," + empty + "]}]}]");
+              "{event:\"Floor\",flg:true,num:55,name:\" Solo\",score:d:12.5},"
+              "{event:\"Pommel\",flg:true,num:56,name:\"\U0001D4D0 Wide\",score:d:9}]}]}]");
 }
 
 TEST_F(CheckReply, AnEventCountBeyondTheSlotsIsCutToTheSlots)
