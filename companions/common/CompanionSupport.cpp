@@ -5,10 +5,22 @@
 #include "db/DatabaseVersion.h"
 #include "db/DbError.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 namespace lumivane {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+} // namespace
 
 std::unique_ptr<Database> openMeetDatabase(const QString& address)
 {
@@ -44,6 +56,17 @@ void printLine(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+void catchStopSignals()
+{
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+}
+
+bool stopRequested()
+{
+    return g_stopRequested != 0;
 }
 
 } // namespace lumivane

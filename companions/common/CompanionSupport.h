@@ -22,4 +22,8 @@ int usageError(const char* program, const QString& message);
 // Prints one line on standard output and flushes it, so pipes see it at once.
 void printLine(const QString& line);
 
+// From now on Ctrl+C and SIGTERM only set stopRequested(), so the program can end cleanly.
+void catchStopSignals();
+bool stopRequested();
+
 } // namespace lumivane

@@ -7,7 +7,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 using namespace lumivane;
@@ -15,13 +14,6 @@ using namespace lumivane;
 namespace {
 
 const char* const Program = "scoring-sim";
-volatile std::sig_atomic_t g_stopRequested = 0;
-
-void requestStop(int)
-{
-    g_stopRequested = 1;
-}
-
 int usageError(const QString& message)
 {
     return lumivane::usageError(Program, message);
@@ -31,7 +23,7 @@ int usageError(const QString& message)
 void pause(std::chrono::milliseconds length)
 {
     const auto until = std::chrono::steady_clock::now() + length;
-    while (!g_stopRequested && std::chrono::steady_clock::now() < until)
+    while (!stopRequested() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             std::chrono::milliseconds(100), until - std::chrono::steady_clock::now()));
 }
@@ -89,8 +81,7 @@ int main(int argc, char* argv[])
     if (!ok)
         return usageError(QStringLiteral("--seed wants a whole number"));
 
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+    catchStopSignals();
 
     return runReportingErrors(Program, [&]() -> int {
         auto db = openMeetDatabase(parser.positionalArguments().first());
@@ -98,10 +89,10 @@ int main(int argc, char* argv[])
         printLine(QStringLiteral("Scoring meet %1, session %2: %3 scores per pass, %4 per minute")
                       .arg(simulator.meet()).arg(simulator.session()).arg(simulator.turnsPerPass()).arg(rate));
         const auto interval = std::chrono::milliseconds(qint64(60000.0 / rate));
-        for (long long posted = 0; !g_stopRequested && (count < 0 || posted < count); ++posted) {
+        for (long long posted = 0; !stopRequested() && (count < 0 || posted < count); ++posted) {
             if (posted > 0)
                 pause(interval);
-            if (g_stopRequested)
+            if (stopRequested())
                 break;
             const PostedScore score = simulator.postNext();
             printLine(QStringLiteral("posted data_id=%1 meet=%2 group=%3 event=%4 session=%5 num=%6 level=%7 "

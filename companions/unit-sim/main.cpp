@@ -6,7 +6,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
-#include <csignal>
 #include <optional>
 
 using namespace lumivane;
@@ -14,13 +13,6 @@ using namespace lumivane;
 namespace {
 
 const char* const Program = "unit-sim";
-volatile std::sig_atomic_t g_stopRequested = 0;
-
-void requestStop(int)
-{
-    g_stopRequested = 1;
-}
-
 int usageError(const QString& message)
 {
     return lumivane::usageError(Program, message);
@@ -130,11 +122,10 @@ int main(int argc, char* argv[])
             return usageError(QStringLiteral("--count wants a whole number of 1 or more"));
     }
 
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+    catchStopSignals();
     QTimer stopWatch;
     QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
-        if (g_stopRequested)
+        if (stopRequested())
             QCoreApplication::quit();
     });
     stopWatch.start(100);
