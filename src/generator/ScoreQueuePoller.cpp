@@ -4,6 +4,7 @@
 #include "app/SharedState.h"
 #include "db/Database.h"
 #include "generator/EventTeamMarking.h"
+#include "generator/RoundMarks.h"
 #include "generator/ScoreQueueStatements.h"
 
 namespace lumivane {
@@ -17,9 +18,11 @@ void ScoreQueuePoller::runRound(Database& db)
 {
     const PollingSelection selection = m_view.selection();
     const bool dual = m_view.dualEnabled();
-    pollGenerator(db, 1, selection);
+    RoundMarks marks(db);
+    pollGenerator(db, marks, 1, selection);
     if (dual)
-        pollGenerator(db, 2, selection);
+        pollGenerator(db, marks, 2, selection);
+    marks.commit();
     // Releasing after polling means a slot whose time ran out is polled at the next round:
     // a score stays up for RefreshInterval plus one to two rounds.
     release(1, selection.generator(1).numEvents);
@@ -27,17 +30,17 @@ void ScoreQueuePoller::runRound(Database& db)
         release(2, selection.generator(2).numEvents);
 }
 
-void ScoreQueuePoller::pollGenerator(Database& db, int generator, const PollingSelection& selection)
+void ScoreQueuePoller::pollGenerator(Database& db, RoundMarks& marks, int generator, const PollingSelection& selection)
 {
     const GeneratorChoice& choice = selection.generator(generator);
     const SessionTexts sessions = m_view.sessions(generator);
     const int events = CapEventCount(choice.numEvents);
     for (int event = 1; event <= events; ++event)
-        pollEvent(db, event, generator, selection.meetId, choice.eventId, sessions);
+        pollEvent(db, marks, event, generator, selection.meetId, choice.eventId, sessions);
 }
 
-void ScoreQueuePoller::pollEvent(Database& db, int event, int generator, int meetId, int eventId,
-                                 const SessionTexts& sessions)
+void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId,
+                                 int eventId, const SessionTexts& sessions)
 {
     TDisplay_Data& slot = m_state.DisplayData.at(event, generator);
     if (slot.ReleaseTick > 0)
@@ -53,7 +56,7 @@ void ScoreQueuePoller::pollEvent(Database& db, int event, int generator, int mee
 
     slot = queued->slot;
     slot.ReleaseTick = holdUntil();
-    db.exec(ScoreQueueStatements::mark(queued->dataId));
+    marks.mark(queued->dataId);
     m_view.showRow(event, generator, ScoreRowText::forScore(slot.Num, slot.Score, queued->waiting));
     if (m_view.ncaaMode())
         markTeam(db, meetId, slot.Num, event, generator);
@@ -63,7 +66,7 @@ std::optional<ScoreQueuePoller::QueuedScore> ScoreQueuePoller::oldestQueued(Data
                                                                              int eventId,
                                                                              const SessionTexts& sessions) const
 {
-    ResultSet rows = db.query(ScoreQueueStatements::poll(meetId, eventId, event, sessions));
+    ResultSet rows = db.query(ScoreQueueStatements::poll(db.dialect(), meetId, eventId, event, sessions));
     if (!rows.next())
         return std::nullopt;
     QueuedScore queued;

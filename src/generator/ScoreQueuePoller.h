@@ -9,6 +9,7 @@ namespace lumivane {
 class Database;
 class MonotonicClock;
 class ResultSet;
+class RoundMarks;
 struct SharedState;
 
 // One polling round of the live-score generator: for every event of each generator in use
@@ -17,7 +18,8 @@ struct SharedState;
 // whose hold time has run out are released, to be polled again at the next round.
 //
 // A database error ends the round where it happens and leaves the poller: the slots keep
-// what they had, and a score whose mark failed is taken again at a later round.
+// what they had, and the marks of that round are not written, so its scores are taken
+// again at a later round.
 class ScoreQueuePoller {
 public:
     ScoreQueuePoller(SharedState& state, const MonotonicClock& clock, PollingView& view);
@@ -31,8 +33,9 @@ private:
         int waiting = 0; // rows behind this one
     };
 
-    void pollGenerator(Database& db, int generator, const PollingSelection& selection);
-    void pollEvent(Database& db, int event, int generator, int meetId, int eventId, const SessionTexts& sessions);
+    void pollGenerator(Database& db, RoundMarks& marks, int generator, const PollingSelection& selection);
+    void pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId, int eventId,
+                   const SessionTexts& sessions);
     std::optional<QueuedScore> oldestQueued(Database& db, int event, int meetId, int eventId,
                                             const SessionTexts& sessions) const;
     static TDisplay_Data slotFromRow(const ResultSet& row);

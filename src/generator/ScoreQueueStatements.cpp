@@ -4,7 +4,8 @@
 
 namespace lumivane {
 
-SqlText ScoreQueueStatements::poll(int meetId, int eventId, int event, const SessionTexts& sessions)
+SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int eventId, int event,
+                                   const SessionTexts& sessions)
 {
     SqlText sql;
     sql << QStringLiteral("select * from ScoreQueue")
@@ -13,14 +14,24 @@ SqlText ScoreQueueStatements::poll(int meetId, int eventId, int event, const Ses
         << QStringLiteral("and Event = %1").arg(event);
     const QString& primary = sessions.at(0);
     if (!primary.isEmpty()) {
-        sql << QStringLiteral("and (Session = ") + SqlDialect::text(primary);
+        QStringList chosen{SqlDialect::text(primary)};
+        sql << QStringLiteral("and (Session = ") + chosen.constFirst();
         for (std::size_t i = 1; i < sessions.size(); ++i) {
-            if (!sessions.at(i).isEmpty())
-                sql << QStringLiteral("or Session = ") + SqlDialect::text(sessions.at(i));
+            if (sessions.at(i).isEmpty())
+                continue;
+            chosen << SqlDialect::text(sessions.at(i));
+            sql << QStringLiteral("or Session = ") + chosen.constLast();
         }
         sql << QStringLiteral(")");
+        // Implied by the exact test above, so it drops nothing; it lets the engine narrow
+        // by session through the queue's index, whose session key ignores case.
+        for (QString& literal : chosen)
+            literal = QStringLiteral("lower(%1)").arg(literal);
+        sql << QStringLiteral("and %1 in (%2)")
+                   .arg(dialect.caseInsensitiveKey(QStringLiteral("Session")), chosen.join(QStringLiteral(", ")));
     }
-    sql << QStringLiteral("and DataID not in (select DataId from QueueDone where AppID = %1)").arg(ApplicationID)
+    sql << QStringLiteral("and not exists (select DataID from QueueDone")
+        << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)").arg(ApplicationID)
         << QStringLiteral("order by DT");
     return sql;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/SqlDialect.h"
 #include "db/SqlText.h"
 #include "generator/PollingView.h"
 
@@ -14,7 +15,7 @@ public:
 
     // The queue rows of one event not yet marked for this program, oldest first. The
     // sessions narrow it only when the primary one is chosen; each is quoted as a literal.
-    static SqlText poll(int meetId, int eventId, int event, const SessionTexts& sessions);
+    static SqlText poll(const SqlDialect& dialect, int meetId, int eventId, int event, const SessionTexts& sessions);
     // Marks one queue row as taken by this program.
     static SqlText mark(qint64 dataId);
 };

@@ -3,6 +3,7 @@ target_sources(lumivane_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GeneratorControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GeneratorStart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PollingView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RoundMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreQueuePoller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreQueueStatements.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScoreRowText.cpp

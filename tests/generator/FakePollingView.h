@@ -2,6 +2,7 @@
 
 #include "generator/PollingView.h"
 
+#include <functional>
 #include <vector>
 
 namespace lumivane::test {
@@ -24,12 +25,19 @@ public:
     PerEventAndGenerator<bool> paused; // Pause box ticked
     PerEventAndGenerator<ScoreRowText> rows;
     std::vector<Written> written;
+    // Runs when the round asks whether an event is displayed, after that event's poll.
+    std::function<void(int event, int generator)> whileAsked;
 
     PollingSelection selection() const override { return selected; }
     SessionTexts sessions(int generator) const override { return sessionTexts.at(generator - 1); }
     bool dualEnabled() const override { return dual; }
     bool ncaaMode() const override { return ncaa; }
-    bool eventDisplayed(int event, int generator) const override { return !hidden.at(event, generator); }
+    bool eventDisplayed(int event, int generator) const override
+    {
+        if (whileAsked)
+            whileAsked(event, generator);
+        return !hidden.at(event, generator);
+    }
     bool eventPaused(int event, int generator) const override { return paused.at(event, generator); }
     void showRow(int event, int generator, const ScoreRowText& row) override
     {

@@ -153,6 +153,44 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
     EXPECT_TRUE(marks().contains(score));
 }
 
+TEST_P(ScoreQueuePolling, ARoundThatEndsEarlyLeavesNoneOfItsMarks)
+{
+    const qint64 score = post(1, 511, 9.1);
+    m_view.ncaa = true;
+    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the mark
+
+    EXPECT_THROW(round(), DbError);
+    EXPECT_EQ(slot(1).Num, 511);
+    EXPECT_TRUE(marks().isEmpty());
+
+    m_view.ncaa = false;
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(511, "9.100", 0)) << "taken again, not lost";
+    EXPECT_EQ(marks(), (QList<qint64>{score}));
+}
+
+TEST_P(ScoreQueuePolling, ScoresPostedDuringARoundAreTakenInIt)
+{
+    post(1, 521, 9.1);
+    post(2, 522, 9.2);
+    const auto scoring = m_scratch->open(); // the scoring program's own connection
+    m_view.whileAsked = [&](int event, int) {
+        if (event != 1)
+            return;
+        m_view.whileAsked = nullptr;
+        RowInserter(*scoring).insert(
+            QStringLiteral("ScoreQueue"),
+            {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),
+             QStringLiteral("DT"), QStringLiteral("Num")},
+            {1, 1, 3, QStringLiteral("1"), SqlDialect::timestampText(QDateTime(QDate(2025, 3, 2), QTime(9, 0))), 523});
+    };
+    round();
+    EXPECT_EQ(row(1).comp, QStringLiteral("521"));
+    EXPECT_EQ(row(2).comp, QStringLiteral("522"));
+    EXPECT_EQ(row(3).comp, QStringLiteral("523"));
+    EXPECT_EQ(marks().size(), 3);
+}
+
 TEST_P(ScoreQueuePolling, RowsWithNullsAreShownAsFarAsTheyGo)
 {
     m_db->exec(QStringLiteral("insert into ScoreQueue (MeetID, EventID, Event, Session, DT) values (1, 1, 1, '1', ?)"),
