@@ -1,5 +1,5 @@
 // Start's database steps: registration, NCAA reset, dual-session checks, captured settings.
-#include "MeetBuilder.h"
+#include "SmallMeet.h"
 #include "ScratchDatabase.h"
 #include "app/SharedState.h"
 #include "generator/GeneratorStart.h"
@@ -22,17 +22,10 @@ protected:
     {
         m_scratch = std::make_unique<ScratchDatabase>(GetParam());
         m_db = m_scratch->createMeetSchema();
-        MeetBuilder(*m_db)
-            .eventGroup(1, QStringLiteral("Women"),
-                        {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")})
-            .eventGroup(2, QStringLiteral("Men"),
-                        {QStringLiteral("FX"), QStringLiteral("PH"), QStringLiteral("SR"), QStringLiteral("VT"),
-                         QStringLiteral("PB"), QStringLiteral("HB")})
-            .meet(1, QStringLiteral("Spring Open"), 1)
+        MeetBuilder meet(*m_db);
+        addSmallMeet(meet)
             .meet(2, QStringLiteral("Fall Open"), 1)
-            .session(1, QStringLiteral("1"), QStringLiteral("Morning"), 1)
-            .session(1, QStringLiteral("O'B"), QStringLiteral("Quoted"), 1)
-            .session(2, QStringLiteral("2"), QStringLiteral("Other meet"), 1);
+            .session(2, QStringLiteral("9"), QStringLiteral("Other meet"), 1);
     }
 
     int registrations()
@@ -121,7 +114,7 @@ TEST_P(GeneratorStarting, TitleStaysEmptyWithoutASessionRowOfTheMeet)
 {
     m_db->exec(QStringLiteral("insert into Events (EventID, %1, NumEvents, Event6) values (9, 'Odd', 11, 'Last')")
                    .arg(SqlDialect::name(QStringLiteral("Group"))));
-    for (const QString& session : {QString(), QStringLiteral("2"), QStringLiteral("x' or '1'='1")}) {
+    for (const QString& session : {QString(), QStringLiteral("9"), QStringLiteral("x' or '1'='1")}) {
         const TSettings settings = GeneratorStart::captureSettings(*m_db, 1, {9, session});
         EXPECT_TRUE(settings.Title.isEmpty()) << session.toStdString();
         EXPECT_EQ(settings.NumEvents, 6) << "a group claiming eleven events is taken as six";

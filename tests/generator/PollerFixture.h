@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakePollingView.h"
 #include "MeetBuilder.h"
+#include "SmallMeet.h"
 #include "RowInserter.h"
 #include "ScratchDatabase.h"
 #include "app/SharedState.h"
@@ -12,9 +13,8 @@
 
 namespace lumivane::test {
 
-// A small meet (meet 1; group 1 of four events, group 2 of six; sessions "1", "2", "3" and
-// "O'B"), this program registered, a poller with a fake clock and a fake window, on every
-// engine.
+// The small meet with this program registered, a poller with a fake clock and a fake
+// window, on every engine.
 class PollerFixture : public ::testing::TestWithParam<SqlEngine> {
 protected:
     static constexpr int HoldSeconds = 60;
@@ -24,18 +24,8 @@ protected:
     {
         m_scratch = std::make_unique<ScratchDatabase>(GetParam());
         m_db = m_scratch->createMeetSchema();
-        MeetBuilder(*m_db)
-            .eventGroup(1, QStringLiteral("Women"),
-                        {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")})
-            .eventGroup(2, QStringLiteral("Men"),
-                        {QStringLiteral("FX"), QStringLiteral("PH"), QStringLiteral("SR"), QStringLiteral("VT"),
-                         QStringLiteral("PB"), QStringLiteral("HB")})
-            .meet(1, QStringLiteral("Spring Open"), 1)
-            .session(1, QStringLiteral("1"), QStringLiteral("Morning"), 1)
-            .session(1, QStringLiteral("2"), QStringLiteral("Afternoon"), 1)
-            .session(1, QStringLiteral("3"), QStringLiteral("Evening"), 2)
-            .session(1, QStringLiteral("O'B"), QStringLiteral("Quoted"), 1)
-            .scoreApp(3, QStringLiteral("Lumivane"));
+        MeetBuilder meet(*m_db);
+        addSmallMeet(meet).scoreApp(3, QStringLiteral("Lumivane"));
         m_state.settings.RefreshInterval = HoldSeconds;
         m_view.selected = PollingSelection{1, {GeneratorChoice{1, 4}, GeneratorChoice{2, 6}}};
     }
