@@ -30,6 +30,8 @@ SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int ev
         sql << QStringLiteral("and %1 in (%2)")
                    .arg(dialect.caseInsensitiveKey(QStringLiteral("Session")), chosen.join(QStringLiteral(", ")));
     }
+    // A key lookup per candidate row: "not in (select ...)" would gather every mark this
+    // program ever wrote, once per event and round.
     sql << QStringLiteral("and not exists (select DataID from QueueDone")
         << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)").arg(ApplicationID)
         << QStringLiteral("order by DT");
