@@ -34,6 +34,12 @@ int runReportingErrors(const char* program, const std::function<int()>& work)
     return 1;
 }
 
+int usageError(const char* program, const QString& message)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, qPrintable(message), program);
+    return 2;
+}
+
 void printLine(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);

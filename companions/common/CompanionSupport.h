@@ -16,6 +16,9 @@ std::unique_ptr<Database> openMeetDatabase(const QString& address);
 // code 1.
 int runReportingErrors(const char* program, const std::function<int()>& work);
 
+// Reports a wrong command line on standard error and returns exit code 2.
+int usageError(const char* program, const QString& message);
+
 // Prints one line on standard output and flushes it, so pipes see it at once.
 void printLine(const QString& line);
 

@@ -22,8 +22,7 @@ const char* const Program = "meetdb";
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, qPrintable(message), Program);
-    return 2;
+    return lumivane::usageError(Program, message);
 }
 
 int create(const QString& address, const QString& versionText)

@@ -24,8 +24,7 @@ void requestStop(int)
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, qPrintable(message), Program);
-    return 2;
+    return lumivane::usageError(Program, message);
 }
 
 // Waits, waking up often enough to stop promptly.

@@ -172,6 +172,19 @@ void Database::exec(const QString& sql, const QVariantList& values)
     run(sql, values);
 }
 
+void Database::execEach(const QString& sql, const QList<QVariantList>& rows)
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariantList& values : rows) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (!query.exec())
+            fail(query.lastError());
+    }
+}
+
 ResultSet Database::query(const SqlText& sql)
 {
     return ResultSet(*this, run(sql.text(), {}));

@@ -42,6 +42,9 @@ public:
 
     void exec(const SqlText& sql);
     void exec(const QString& sql, const QVariantList& values = {});
+    // Runs one statement with `?` placeholders once for each row of values, prepared once, so
+    // many rows of the same shape are not parsed again for every row.
+    void execEach(const QString& sql, const QList<QVariantList>& rows);
     ResultSet query(const SqlText& sql);
     ResultSet query(const QString& sql, const QVariantList& values = {});
 

@@ -65,6 +65,11 @@ QString SqlDialect::timestampText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+QString SqlDialect::timestampAsText(const QString& column) const
+{
+    return isPostgres() ? QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS.MS')").arg(name(column)) : name(column);
+}
+
 QString SqlDialect::caseInsensitiveKey(const QString& column) const
 {
     return isPostgres() ? QStringLiteral("lower(%1)").arg(name(column))

@@ -32,6 +32,9 @@ public:
     QString date(const QString& isoDate) const;
     // A date-time as the text both engines store and compare in time order.
     static QString timestampText(const QDateTime& value);
+    // A timestamp column read back as that text (its stored text on SQLite), for copies that
+    // would otherwise convert every value to a date-time and back.
+    QString timestampAsText(const QString& column) const;
     // An index key on a text column that compares ignoring case.
     QString caseInsensitiveKey(const QString& column) const;
 

@@ -1,0 +1,116 @@
+#include "RecordingRestart.h"
+#include "ScriptedOperator.h"
+
+#include "app/ApplicationErrorHandler.h"
+#include "app/LumivaneApplication.h"
+#include "db/DbError.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+class ApplicationErrorHandlerTest : public ::testing::Test {
+protected:
+    ApplicationErrorHandlerTest()
+    {
+        polling.start(60000);
+        ncaaCycle.start(60000);
+        handler.stopOnConnectionLoss(&polling);
+        handler.stopOnConnectionLoss(&ncaaCycle);
+    }
+
+    template <typename Error>
+    void fail(const Error& error)
+    {
+        handler.ConnectionLost(std::make_exception_ptr(error));
+    }
+
+    ScriptedOperator answers;
+    RecordingRestart restart;
+    ApplicationErrorHandler handler{answers, restart, [] { return QStringLiteral("Lumivane v5.9.6 - Title"); },
+                                    [] { return QStringLiteral("Gym A"); }};
+    QTimer polling;
+    QTimer ncaaCycle;
+};
+
+} // namespace
+
+TEST_F(ApplicationErrorHandlerTest, ALostConnectionStopsTheTimersTellsTheOperatorAndRestarts)
+{
+    fail(DbError(DbError::ConnectionLost, QStringLiteral("server closed the connection unexpectedly")));
+
+    EXPECT_FALSE(polling.isActive());
+    EXPECT_FALSE(ncaaCycle.isActive());
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages.first(),
+              (MessageText{QStringLiteral("Kestrova Server Connection"),
+                           QStringLiteral("Lumivane is no longer able to communicate with the server \"Gym A\".\n"
+                                          "The connection to the server has been lost.\n\n"
+                                          "Lumivane will now be restarted."),
+                           MessageIcon::Error}));
+    EXPECT_EQ(restart.started, 1);
+    EXPECT_EQ(restart.terminated, 1);
+
+    // Whatever fails while this instance is on its way out starts no second successor.
+    fail(DbError(DbError::ConnectionLost, QStringLiteral("again")));
+    fail(std::runtime_error("after the loss"));
+    EXPECT_EQ(restart.started, 1);
+    EXPECT_EQ(answers.messages.size(), 1);
+}
+
+TEST_F(ApplicationErrorHandlerTest, AFailedRestartIsToldAndThisInstanceStillEnds)
+{
+    restart.startSucceeds = false;
+    fail(DbError(DbError::ConnectionLost, QStringLiteral("gone")));
+    ASSERT_EQ(answers.messages.size(), 2);
+    EXPECT_EQ(answers.messages.last().text, QStringLiteral("Lumivane could not be started again. Please start it by hand."));
+    EXPECT_EQ(restart.terminated, 1);
+}
+
+TEST_F(ApplicationErrorHandlerTest, AnyOtherErrorIsShownAndTheProgramCarriesOn)
+{
+    fail(DbError(DbError::StatementFailed, QStringLiteral("relation \"scorequeue\" does not exist")));
+    fail(std::runtime_error("out of range"));
+    handler.ConnectionLost(std::make_exception_ptr(42));
+
+    ASSERT_EQ(answers.messages.size(), 3);
+    const QString title = QStringLiteral("Lumivane v5.9.6 - Title");
+    EXPECT_EQ(answers.messages.at(0),
+              (MessageText{title, QStringLiteral("relation \"scorequeue\" does not exist"), MessageIcon::Error}));
+    EXPECT_EQ(answers.messages.at(1), (MessageText{title, QStringLiteral("out of range"), MessageIcon::Error}));
+    EXPECT_EQ(answers.messages.at(2).text, QStringLiteral("An unexpected error occurred."));
+    EXPECT_TRUE(polling.isActive());
+    EXPECT_TRUE(ncaaCycle.isActive());
+    EXPECT_EQ(restart.started, 0);
+    EXPECT_EQ(restart.terminated, 0);
+}
+
+TEST_F(ApplicationErrorHandlerTest, ErrorsEscapingAnEventHandlerReachTheHandler)
+{
+    auto* application = LumivaneApplication::instance();
+    ASSERT_NE(application, nullptr);
+    application->setErrorHandler(&handler);
+
+    int ticks = 0;
+    QTimer failing;
+    QObject::connect(&failing, &QTimer::timeout, [&] {
+        ++ticks;
+        throw DbError(ticks == 1 ? DbError::StatementFailed : DbError::ConnectionLost, QStringLiteral("tick"));
+    });
+    failing.start(0);
+    handler.stopOnConnectionLoss(&failing);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restart.terminated == 1; }, 5000));
+    application->setErrorHandler(nullptr);
+    EXPECT_EQ(ticks, 2) << "the first error was shown and the timer kept firing; the second ended it";
+    EXPECT_FALSE(failing.isActive());
+    ASSERT_EQ(answers.messages.size(), 2);
+    EXPECT_EQ(answers.messages.first().text, QStringLiteral("tick"));
+    EXPECT_EQ(answers.messages.last().caption, QStringLiteral("Kestrova Server Connection"));
+}

@@ -1,0 +1,14 @@
+// Entry of the application tests: they run under the program's own application object, so
+// that errors escaping event handlers take the same road as in the program.
+#include "app/LumivaneApplication.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumivane::LumivaneApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

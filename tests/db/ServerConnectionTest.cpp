@@ -1,0 +1,344 @@
+#include "RecordingRestart.h"
+#include "ScopedEnvironment.h"
+#include "ScratchDatabase.h"
+#include "ScratchServerEntry.h"
+#include "ScriptedOperator.h"
+#include "ScriptedServerChooser.h"
+#include "SettingsSandbox.h"
+
+#include "db/BuildNXDB.h"
+#include "db/ConnectionDialogs.h"
+#include "db/ServerConnection.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+// The settings and the operator of one connection test.
+class ConnectionScene {
+public:
+    ServerList servers() { return ServerList(key); }
+    void registerServers(const QList<RegisteredServer>& entries) { servers().save(entries); }
+    void chooseServer(const QString& name) { servers().setSelectedServer(name); }
+
+    std::unique_ptr<ServerConnection> connection(const MeetDatabaseAlias& alias = {})
+    {
+        return std::make_unique<ServerConnection>(key, answers, chooser, alias);
+    }
+    // Runs the connection procedure; true when it ends connected.
+    bool connect(ServerConnection& connection)
+    {
+        bool abort = false;
+        connection.ConnectToServer(abort);
+        return !abort;
+    }
+
+    SettingsSandbox sandbox;
+    RegistryKey key = RegistryKey::kestrova();
+    ScriptedOperator answers;
+    ScriptedServerChooser chooser;
+};
+
+// A meet database of the given schema version.
+struct MeetServer {
+    explicit MeetServer(SqlEngine engine, quint32 version = SchemaVersion()) : scratch(engine)
+    {
+        scratch.createMeetSchema(version);
+    }
+    RegisteredServer entry(const QString& name) const { return entryFor(scratch, name); }
+    MeetDatabaseAlias alias() const { return aliasFor(scratch); }
+
+    ScratchDatabase scratch;
+};
+
+QString pgPort()
+{
+    return QString::number(ScratchDatabase::postgresServer().port);
+}
+
+} // namespace
+
+class ServerConnectionOnEngine : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    ConnectionScene scene;
+};
+
+TEST_P(ServerConnectionOnEngine, OpensTheMeetDatabaseOfTheRightVersionWithoutAQuestion)
+{
+    const MeetServer meet(GetParam());
+    scene.registerServers({meet.entry(QStringLiteral("Gym A"))});
+    scene.chooseServer(QStringLiteral("Gym A"));
+
+    const auto connection = scene.connection(meet.alias());
+    EXPECT_EQ(connection->serverName(), QStringLiteral("Gym A"));
+    ASSERT_TRUE(scene.connect(*connection));
+    EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
+    ASSERT_NE(connection->database(), nullptr);
+    EXPECT_TRUE(connection->database()->hasTable(QStringLiteral("Meets")));
+}
+
+TEST_P(ServerConnectionOnEngine, AnotherSchemaVersionAsksWhetherToChooseAnotherServer)
+{
+    const struct {
+        quint32 stored;
+        const char* title;
+        const char* firstLine;
+        bool older;
+    } cases[] = {
+        {0x05090500u, "Database Version Mismatch", "Database version accessed: 5.9.5.0", true},
+        {0x05090700u, "Database Version Mismatch", "Database version accessed: 5.9.7.0", false},
+        // Compared as unsigned numbers: the high bit makes it newer, not older.
+        {0x85090600u, "Database Version Mismatch", "Database version accessed: 133.9.6.0", false},
+    };
+    for (const auto& c : cases) {
+        ConnectionScene scene;
+        const MeetServer meet(GetParam(), c.stored);
+        scene.registerServers({meet.entry(QStringLiteral("Old or New"))});
+        scene.chooseServer(QStringLiteral("Old or New"));
+        const auto connection = scene.connection(meet.alias());
+
+        EXPECT_FALSE(scene.connect(*connection)) << c.firstLine;
+        ASSERT_EQ(scene.answers.taskDialogs.size(), 1) << c.firstLine;
+        const TaskDialogText& dialog = scene.answers.taskDialogs.first();
+        EXPECT_EQ(dialog, c.older ? ConnectionDialogs::olderDatabase(QStringLiteral("Old or New"), c.stored)
+                                  : ConnectionDialogs::newerDatabase(QStringLiteral("Old or New"), c.stored));
+        EXPECT_EQ(dialog.title, QLatin1String(c.title));
+        EXPECT_TRUE(dialog.content.startsWith(QLatin1String(c.firstLine) + QLatin1Char('\n'))) << qPrintable(dialog.content);
+        EXPECT_EQ(connection->database(), nullptr) << "a refused server is not left open";
+    }
+}
+
+TEST_P(ServerConnectionOnEngine, ADatabaseWithoutDBVersionIsAnUnusableAlias)
+{
+    ScratchDatabase empty(GetParam());
+    empty.open(); // exists, but holds no table at all
+    scene.registerServers({entryFor(empty, QStringLiteral("Empty"))});
+    scene.chooseServer(QStringLiteral("Empty"));
+
+    const auto connection = scene.connection(aliasFor(empty));
+    EXPECT_FALSE(scene.connect(*connection));
+    ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+    EXPECT_EQ(scene.answers.taskDialogs.first(), ConnectionDialogs::aliasUnusable(QStringLiteral("Empty")));
+}
+
+TEST_P(ServerConnectionOnEngine, YesThenCancelEndsAndYesThenOkStartsANewPass)
+{
+    const MeetServer meet(GetParam());
+    scene.registerServers({meet.entry(QStringLiteral("Somewhere"))});
+    scene.chooseServer(QStringLiteral("Nowhere"));
+
+    {
+        const auto connection = scene.connection(meet.alias());
+        scene.answers.taskDialogAnswers = {true};
+        EXPECT_FALSE(scene.connect(*connection));
+        EXPECT_EQ(scene.chooser.calls, 1);
+        EXPECT_EQ(scene.answers.taskDialogs.size(), 1);
+        EXPECT_EQ(scene.servers().selectedServer(), QStringLiteral("Nowhere"));
+    }
+
+    // The operator registers the server in the window and picks it: the next pass reads
+    // the list again and connects.
+    ConnectionScene again;
+    again.chooseServer(QStringLiteral("Nowhere"));
+    again.chooser.beforeChoosing = [&](RegistryKey& key) {
+        ServerList(key).save({meet.entry(QStringLiteral("Found It"))});
+    };
+    again.chooser.choices = {QStringLiteral("Found It")};
+    again.answers.taskDialogAnswers = {true};
+    const auto connection = again.connection(meet.alias());
+    QSignalSpy chosen(connection.get(), &ServerConnection::serverChosen);
+    EXPECT_TRUE(again.connect(*connection));
+    EXPECT_EQ(again.answers.taskDialogs.size(), 1);
+    EXPECT_EQ(connection->serverName(), QStringLiteral("Found It"));
+    EXPECT_EQ(again.servers().selectedServer(), QStringLiteral("Found It"));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().toString(), QStringLiteral("Found It"));
+    EXPECT_NE(connection->database(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerConnectionOnEngine, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
+
+TEST(ServerConnection, FindsTheServerByItsExactNameAfterTrimmingTheRegisteredOnes)
+{
+    const MeetServer meet(SqlEngine::Sqlite);
+    const struct {
+        const char* registered;
+        const char* serverName;
+        bool found;
+    } cases[] = {
+        {"Gym A", "Gym A", true},
+        {"gym a", "Gym A", false}, // case-sensitive
+        {"  Gym A ", "Gym A", true}, // registered names are trimmed
+        {"Gym A", "Gym A ", false}, // the name in use is not
+    };
+    for (const auto& c : cases) {
+        ConnectionScene scene;
+        scene.registerServers({meet.entry(QString::fromLatin1(c.registered))});
+        scene.chooseServer(QString::fromLatin1(c.serverName));
+        const auto connection = scene.connection();
+        EXPECT_EQ(scene.connect(*connection), c.found) << c.registered << " / " << c.serverName;
+        if (!c.found) {
+            ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+            EXPECT_EQ(scene.answers.taskDialogs.first(),
+                      ConnectionDialogs::notRegistered(QString::fromLatin1(c.serverName)));
+        }
+    }
+}
+
+TEST(ServerConnection, AListWithoutAValidCountHasNoServers)
+{
+    const MeetServer meet(SqlEngine::Sqlite);
+    for (const char* count : {"", "many", "-3"}) {
+        ConnectionScene scene;
+        scene.registerServers({meet.entry(QStringLiteral("Gym A"))});
+        scene.key.subKey(QStringLiteral("Servers")).writeString(QStringLiteral("NumServers"), QString::fromLatin1(count));
+        scene.chooseServer(QStringLiteral("Gym A"));
+        const auto connection = scene.connection();
+        EXPECT_FALSE(scene.connect(*connection)) << count;
+        ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+        EXPECT_EQ(scene.answers.taskDialogs.first().instruction,
+                  QStringLiteral("Lumivane was unable to find the server \"Gym A\" in the list of registered servers."));
+    }
+}
+
+TEST(ServerConnection, UnableToConnectShowsTheReasonOfTheLastAttempt)
+{
+    // Nothing listens on these ports: every TCP and local-socket attempt is refused at once.
+    const ScopedEnvironment defaultPort("PGPORT", "1");
+    QTemporaryDir folder;
+    const QString notADatabase = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("This is a text file, not a meet database, and it is long enough to be looked at.\n");
+    }
+    const QString missingFile = folder.filePath(QStringLiteral("missing.sqlite"));
+
+    const struct {
+        const char* ip;
+        QString host;
+        QString reasonHolds;
+    } cases[] = {
+        // One attempt: TCP to the IP at the default port.
+        {"127.0.0.1", QString(), QStringLiteral("127.0.0.1")},
+        // Three attempts; the last is the local socket of the host's port.
+        {"127.0.0.1", QStringLiteral("localhost:2"), QStringLiteral(".s.PGSQL.2")},
+        {"", QStringLiteral("127.0.0.3:3"), QStringLiteral(".s.PGSQL.3")},
+        // A file is no network address; the SQLite attempt says what is wrong with it.
+        {"", missingFile, QStringLiteral("does not exist")},
+        {"", notADatabase, QStringLiteral("not a database")},
+        {"", QStringLiteral("localhost:99999"), QStringLiteral("port must be a number")},
+        {"", QString(), QStringLiteral("No IP address or host name")},
+    };
+    for (const auto& c : cases) {
+        ConnectionScene scene;
+        scene.registerServers({{QStringLiteral("Gym A"), QString::fromLatin1(c.ip), c.host, {}}});
+        scene.chooseServer(QStringLiteral("Gym A"));
+        const auto connection = scene.connection();
+        EXPECT_FALSE(scene.connect(*connection)) << c.ip << " " << qPrintable(c.host);
+        ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+        const TaskDialogText& dialog = scene.answers.taskDialogs.first();
+        EXPECT_EQ(dialog, ConnectionDialogs::unableToConnect(QStringLiteral("Gym A"), connection->lastConnectError()));
+        EXPECT_TRUE(connection->lastConnectError().contains(c.reasonHolds))
+            << qPrintable(c.host) << ": " << qPrintable(connection->lastConnectError());
+        EXPECT_EQ(dialog.expandLabel, QStringLiteral("Show reason"));
+        EXPECT_EQ(dialog.collapseLabel, QStringLiteral("Hide reason"));
+        EXPECT_EQ(dialog.expandedText, QStringLiteral("The reason is:\n") + connection->lastConnectError());
+    }
+}
+
+TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
+{
+    ConnectionScene scene;
+    const auto connection = scene.connection();
+    ASSERT_FALSE(connection->TryWinsockConnect(QStringLiteral("localhost:x")));
+    const QString reason = connection->lastConnectError();
+    // Another PC has no local transport: no attempt is made and the last reason stands.
+    EXPECT_FALSE(connection->TryNamedPipeConnect(QStringLiteral("192.0.2.10")));
+    EXPECT_FALSE(connection->TryNamedPipeConnect(QStringLiteral("scorepc.example")));
+    EXPECT_EQ(connection->lastConnectError(), reason);
+}
+
+class ServerConnectionOnPostgres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!(testEngines().size() > 1))
+            GTEST_SKIP() << "PostgreSQL is not configured (LUMIVANE_TEST_PG)";
+    }
+};
+
+TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
+{
+    const MeetServer meet(SqlEngine::Postgres);
+    {
+        // The IP answers: the host (a file that does not exist) is never needed.
+        const ScopedEnvironment defaultPort("PGPORT", pgPort().toLatin1());
+        ConnectionScene scene;
+        scene.registerServers({{QStringLiteral("By IP"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("/nowhere/meet.sqlite"), {}}});
+        scene.chooseServer(QStringLiteral("By IP"));
+        const auto connection = scene.connection(meet.alias());
+        EXPECT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());
+    }
+    {
+        // The IP is refused: the host is tried next and answers.
+        const ScopedEnvironment defaultPort("PGPORT", "1");
+        ConnectionScene scene;
+        scene.registerServers({{QStringLiteral("By Host"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("127.0.0.1:") + pgPort(), {}}});
+        scene.chooseServer(QStringLiteral("By Host"));
+        const auto connection = scene.connection(meet.alias());
+        EXPECT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());
+        EXPECT_TRUE(connection->lastConnectError().contains(QStringLiteral("127.0.0.1")))
+            << "the refused IP attempt left its reason";
+    }
+}
+
+TEST_F(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
+{
+    const MeetServer meet(SqlEngine::Postgres);
+    ConnectionScene scene;
+    scene.registerServers({meet.entry(QStringLiteral("No Meet"))});
+    scene.chooseServer(QStringLiteral("No Meet"));
+    const auto connection = scene.connection({QStringLiteral("lumivane_no_such_meet_database"), {}});
+    EXPECT_FALSE(scene.connect(*connection));
+    ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+    EXPECT_EQ(scene.answers.taskDialogs.first(), ConnectionDialogs::aliasMissing(QStringLiteral("No Meet")));
+}
+
+TEST(ConnectionDialogs, SayWhatWentWrongInTheOperatorsWords)
+{
+    const TaskDialogText older = ConnectionDialogs::olderDatabase(QStringLiteral("Gym A"), 0x05090500u);
+    EXPECT_EQ(older.icon, MessageIcon::Warning);
+    EXPECT_EQ(older.content,
+              QStringLiteral("Database version accessed: 5.9.5.0\n"
+                             "Database version expected: 5.9.6.0\n"
+                             "\n"
+                             "It is most likely because your version of Lumivane is newer than the version of Kestrova "
+                             "that was used to create the database.  You should run Kestrova to update the database to "
+                             "the current version.\n"
+                             "\n"
+                             "Would you like to select a different Kestrova Database on a different server?"));
+    const TaskDialogText newer = ConnectionDialogs::newerDatabase(QStringLiteral("Gym A"), 0x05090700u);
+    EXPECT_EQ(newer.instruction, QStringLiteral("The database version you are accessing on the server \"Gym A\" is "
+                                                "newer than the database version that Lumivane is expecting."));
+    EXPECT_TRUE(newer.content.contains(QStringLiteral("You should consider updating Lumivane to the most current "
+                                                      "version.  Please visit")));
+
+    const TaskDialogText missing = ConnectionDialogs::aliasMissing(QStringLiteral("Gym A"));
+    EXPECT_EQ(missing.icon, MessageIcon::Question);
+    EXPECT_EQ(missing.instruction,
+              QStringLiteral("The \"Kestrova\" database alias could not be found on the server \"Gym A\"."));
+    EXPECT_EQ(missing.content, QStringLiteral("Would you like to try to locate a different server?  If not, please "
+                                              "run Kestrova to create a new database."));
+    EXPECT_EQ(ConnectionDialogs::aliasUnusable(QStringLiteral("Gym A")).content, missing.content);
+    EXPECT_TRUE(missing.expandedText.isEmpty());
+}

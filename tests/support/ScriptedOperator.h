@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/OperatorMessages.h"
+
+#include <QList>
+#include <deque>
+#include <ostream>
+
+namespace lumivane {
+
+// Readable failure messages for the texts the operator sees.
+inline void PrintTo(const MessageText& message, std::ostream* out)
+{
+    *out << "{" << qPrintable(message.caption) << " | " << qPrintable(message.text) << " | icon " << int(message.icon)
+         << "}";
+}
+
+inline void PrintTo(const TaskDialogText& dialog, std::ostream* out)
+{
+    *out << "{" << qPrintable(dialog.title) << " | " << qPrintable(dialog.instruction) << " | "
+         << qPrintable(dialog.content) << " | " << qPrintable(dialog.expandedText) << "}";
+}
+
+} // namespace lumivane
+
+namespace lumivane::test {
+
+// Answers the program's questions from a script and keeps everything it was shown. A
+// question the script has no answer for is answered No.
+class ScriptedOperator : public OperatorMessages {
+public:
+    void showMessage(const MessageText& message) override { messages.append(message); }
+    bool askYesNo(const MessageText& message, bool noIsDefault) override
+    {
+        questions.append(message);
+        noWasDefault.append(noIsDefault);
+        return next(yesNoAnswers);
+    }
+    bool askTaskDialog(const TaskDialogText& dialog) override
+    {
+        taskDialogs.append(dialog);
+        return next(taskDialogAnswers);
+    }
+
+    std::deque<bool> yesNoAnswers;
+    std::deque<bool> taskDialogAnswers;
+    QList<MessageText> messages;
+    QList<MessageText> questions;
+    QList<bool> noWasDefault;
+    QList<TaskDialogText> taskDialogs;
+
+private:
+    static bool next(std::deque<bool>& answers)
+    {
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+} // namespace lumivane::test

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "MeetBuilder.h"
+#include "ScratchDatabase.h"
+#include "tiebreak/TEventTieBreak.h"
+#include "tiebreak/TTeamTieBreak.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lumivane::test {
+
+// The arguments of an individual ranking, with the values most tests leave alone.
+struct EventRanking {
+    QString mode = QStringLiteral("E");
+    int eventNo = 1;
+    int twoScoreEvent = 0;
+    int eventGroup = 1;
+    QString gyms, sessions, levels, latestBirthdays, earliestBirthdays;
+    bool ncaaMode = false;
+    bool scoreKeys = false;
+    bool onlyTwoAttempts = false;
+    bool includeExhibition = false;
+};
+
+// The arguments of a team ranking, likewise.
+struct TeamRanking {
+    int eventGroup = 1;
+    int twoScoreEvent = 0;
+    int numEvents = 4;
+    int teamField = TTeamTieBreak::NoTeamField;
+    QString teamIds, sessions, levels, latestBirthdays, earliestBirthdays;
+    int scoresToCount = 0;
+    int designate = TTeamTieBreak::ByGym;
+    int aaCount = 0;
+    bool ncaaMode = false;
+    bool scoreKeys = false;
+};
+
+// Who stands where in a ranking and with which tie status: an individual as its number
+// ("7"), a team as GymID/Team ("3/*").
+struct Ranked {
+    Ranked(QString who, int status, QString mark = {}) : who(std::move(who)), status(status), mark(std::move(mark)) {}
+
+    QString who;
+    int status = 0;
+    QString mark; // of a ranking read back; expected rankings leave it empty
+};
+using Ranking = QList<Ranked>;
+
+// A meet database on the engine under test with meet 1 (a 4-event group 1 and a 6-event
+// group 2, levels "L1", "L2" and "A'B", sessions "1" and "2", gyms 1 to 4), the working
+// database, and both engines attached as the results window attaches them.
+class RankingTest : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    static constexpr int Meet = 1;
+    static constexpr int Women = 1; // 4 events
+    static constexpr int Men = 2;   // 6 events
+
+    void SetUp() override;
+
+    // A gymnast of meet 1, group 1, level "L1", session "1" unless the columns say otherwise.
+    void gymnast(int num, int gym, const MeetBuilder::Columns& columns);
+    int copyMeet();
+
+    const QList<TTieBreakRec>& rank(const EventRanking& args);
+    const QList<TTeamTotalRec>& rank(const TeamRanking& args);
+
+    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<Database> m_meet;
+    std::unique_ptr<Database> m_working;
+    std::unique_ptr<MeetBuilder> m_builder;
+    TEventTieBreak m_event;
+    TTeamTieBreak m_team;
+};
+
+// The mark a tie status stands for, as the placing rules read it.
+QString markOf(int status);
+
+// Compares a ranking with the expected order and statuses, and every mark with the mark its
+// status stands for. Within an unbroken tie the order is not defined, so only who is in it
+// is compared.
+void expectRanking(const QList<TTieBreakRec>& results, const Ranking& expected);
+void expectRanking(const QList<TTeamTotalRec>& teams, const Ranking& expected);
+
+} // namespace lumivane::test
