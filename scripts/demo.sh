@@ -43,5 +43,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
 fi
 
-echo "Starting Lumivane; close its window or press Ctrl+C to stop the demo."
-"$bin/lumivane" "$@"
+echo "Starting Lumivane with the live-score generator started (--start); close its window or press Ctrl+C to stop the demo."
+"$bin/lumivane" --start "$@"

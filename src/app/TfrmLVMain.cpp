@@ -4,6 +4,7 @@
 #include "app/LumivaneApplication.h"
 #include "app/OperatorMessages.h"
 #include "app/ProgramRestart.h"
+#include "generator/LiveScoreGenerator.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,6 +138,7 @@ TfrmLVMain::TfrmLVMain(MainWindowServices services, QWidget* parent)
     setCentralWidget(central);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    m_liveScores = new LiveScoreGenerator(*this, m_clock);
 }
 
 TfrmLVMain::~TfrmLVMain()
@@ -228,7 +230,7 @@ QWidget* TfrmLVMain::buildStatusColumn()
     bold.setBold(true);
     bold.setPointSizeF(10.0);
     m_grpStatus->setFont(bold);
-    showGeneratorStatus(GeneratorStatus::Stopped);
+    showGeneratorStatus(GeneratorState::Stopped);
 
     m_btnScoreStart = new QPushButton(QStringLiteral("Start"));
     m_btnScoreStart->setObjectName(QStringLiteral("btnScoreStart"));
@@ -427,15 +429,15 @@ void TfrmLVMain::ClearGeneratorBoxes(int generator)
     generatorBox(generator).ClearGeneratorBoxes();
 }
 
-void TfrmLVMain::showGeneratorStatus(GeneratorStatus status)
+void TfrmLVMain::showGeneratorStatus(GeneratorState status)
 {
     struct Look {
         const char* caption;
         QColor background;
         QColor text;
     };
-    const Look look = status == GeneratorStatus::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
-                      : status == GeneratorStatus::Paused ? Look{"Paused", Qt::yellow, Qt::black}
+    const Look look = status == GeneratorState::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
+                      : status == GeneratorState::Paused ? Look{"Paused", Qt::yellow, Qt::black}
                                                           : Look{"Stopped", Qt::red, Qt::white};
     m_grpStatus->setText(QString::fromLatin1(look.caption));
     QPalette colours = m_grpStatus->palette();

@@ -22,19 +22,6 @@ void GeneratorControl::setPaused(bool ticked)
         m_state = ticked ? GeneratorState::Paused : GeneratorState::Running;
 }
 
-GeneratorStatusLook GeneratorControl::look() const
-{
-    switch (m_state) {
-    case GeneratorState::Running:
-        return {QStringLiteral("Running"), QStringLiteral("lime")};
-    case GeneratorState::Paused:
-        return {QStringLiteral("Paused"), QStringLiteral("yellow")};
-    case GeneratorState::Stopped:
-        break;
-    }
-    return {QStringLiteral("Stopped"), QStringLiteral("red")};
-}
-
 int GeneratorControl::ncaaIntervalMs(int cycleRateSeconds)
 {
     constexpr int longest = std::numeric_limits<int>::max() / 1000;

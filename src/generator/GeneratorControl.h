@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 namespace lumivane {
 
 enum class GeneratorState { Stopped, Running, Paused };
 
-// How the status panel shows a state: its caption and its background colour (a colour
-// name the window toolkit knows).
-struct GeneratorStatusLook {
-    QString caption;
-    QString colour;
-};
-
 // The Stopped / Running / Paused life of the live-score generator and what each state
-// asks of the main window: which timers run, which choices are locked, what the status
-// panel says. The window applies it; it holds no widgets itself.
+// asks of the main window: which timers run and whether the choices that shape the
+// polling are locked. The window applies it; it holds no widgets itself.
 class GeneratorControl {
 public:
     static constexpr int PollingIntervalMs = 4000;
@@ -36,10 +29,6 @@ public:
     bool ncaaTimerOn() const { return isActive() && m_ncaaCycle; }
     // The meet, both event groups and all session drop-downs, the dual box, Setup, Timer.
     bool choicesLocked() const { return isActive(); }
-    // Generator 2's event group and sessions are open to change only when dual-session
-    // display is ticked and nothing is locked.
-    bool generator2ChoicesEnabled(bool dualTicked) const { return dualTicked && !choicesLocked(); }
-    GeneratorStatusLook look() const;
 
     // The NCAA cycle interval for a CycleRate setting in seconds; a setting below one
     // second would make the timer fire without pause.

@@ -45,7 +45,4 @@ public:
     virtual void showRow(int event, int generator, const ScoreRowText& row) = 0;
 };
 
-// Empties the Comp, Score and Waiting boxes of all six rows of one generator.
-void ClearGeneratorBoxes(PollingView& view, int generator);
-
 } // namespace lumivane

@@ -1,7 +1,8 @@
-// The generator's states: what each asks of the timers, the locks and the status panel.
+// The generator's states: what each asks of the timers and the locks.
 #include "generator/GeneratorControl.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace lumivane;
 
@@ -9,8 +10,6 @@ namespace {
 
 struct Expected {
     GeneratorState state;
-    const char* caption;
-    const char* colour;
     bool polling;
     bool ncaaCycle;
     bool locked;
@@ -20,15 +19,13 @@ void expectState(const GeneratorControl& control, const Expected& expected, cons
 {
     SCOPED_TRACE(step);
     EXPECT_EQ(control.state(), expected.state);
-    EXPECT_EQ(control.look().caption, QString::fromLatin1(expected.caption));
-    EXPECT_EQ(control.look().colour, QString::fromLatin1(expected.colour));
     EXPECT_EQ(control.pollingTimerOn(), expected.polling);
     EXPECT_EQ(control.ncaaTimerOn(), expected.ncaaCycle);
     EXPECT_EQ(control.choicesLocked(), expected.locked);
     EXPECT_EQ(control.isActive(), expected.locked);
 }
 
-const Expected Stopped{GeneratorState::Stopped, "Stopped", "red", false, false, false};
+const Expected Stopped{GeneratorState::Stopped, false, false, false};
 
 } // namespace
 
@@ -41,27 +38,18 @@ TEST(GeneratorControl, FollowsTheStateTable)
     expectState(control, Stopped, "pause ticked while stopped");
 
     control.start(false, true);
-    expectState(control, {GeneratorState::Running, "Running", "lime", true, true, true}, "start");
+    expectState(control, {GeneratorState::Running, true, true, true}, "start");
     control.setPaused(true);
-    expectState(control, {GeneratorState::Paused, "Paused", "yellow", false, true, true}, "paused: NCAA cycle goes on");
+    expectState(control, {GeneratorState::Paused, false, true, true}, "paused: NCAA cycle goes on");
     control.setPaused(false);
-    expectState(control, {GeneratorState::Running, "Running", "lime", true, true, true}, "pause cleared");
+    expectState(control, {GeneratorState::Running, true, true, true}, "pause cleared");
     control.stop();
     expectState(control, Stopped, "stop");
 
     control.start(true, false);
-    expectState(control, {GeneratorState::Paused, "Paused", "yellow", false, false, true}, "start with pause ticked");
+    expectState(control, {GeneratorState::Paused, false, false, true}, "start with pause ticked");
     control.setPaused(false);
-    expectState(control, {GeneratorState::Running, "Running", "lime", true, false, true}, "pause cleared");
-}
-
-TEST(GeneratorControl, SecondGeneratorChoicesOpenOnlyWhenDualAndStopped)
-{
-    GeneratorControl control;
-    EXPECT_TRUE(control.generator2ChoicesEnabled(true));
-    EXPECT_FALSE(control.generator2ChoicesEnabled(false));
-    control.start(false, false);
-    EXPECT_FALSE(control.generator2ChoicesEnabled(true));
+    expectState(control, {GeneratorState::Running, true, false, true}, "pause cleared");
 }
 
 TEST(GeneratorControl, NcaaIntervalNeverBelowOneSecond)
