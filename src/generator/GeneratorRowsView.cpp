@@ -1,37 +1,18 @@
 #include "generator/GeneratorRowsView.h"
 
+#include "app/GeneratorStatusBox.h"
 #include "app/TfrmLVMain.h"
 #include "generator/FindControl.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
 namespace lumivane {
-
-namespace {
-
-template <typename T>
-T* rowControl(const QObject& window, const char* base, int event, int generator)
-{
-    return FindControl<T>(window, QStringLiteral("%1%2%3").arg(QLatin1String(base)).arg(event).arg(generator));
-}
-
-} // namespace
 
 GeneratorRowsView::GeneratorRowsView(TfrmLVMain& window)
     : m_window(window),
       m_dual(FindControl<QCheckBox>(window, QStringLiteral("chkDual"))),
       m_ncaa(FindControl<QCheckBox>(window, QStringLiteral("chkNCAA")))
 {
-    for (int event = 1; event <= MaxEvents; ++event) {
-        for (int generator = 1; generator <= GeneratorCount; ++generator) {
-            m_rows.at(event, generator) = Row{rowControl<QCheckBox>(window, "chkEvent", event, generator),
-                                              rowControl<QCheckBox>(window, "chkPause", event, generator),
-                                              rowControl<QLineEdit>(window, "EditNum", event, generator),
-                                              rowControl<QLineEdit>(window, "EditScore", event, generator),
-                                              rowControl<QLineEdit>(window, "EditWait", event, generator)};
-        }
-    }
 }
 
 PollingSelection GeneratorRowsView::selection() const
@@ -67,20 +48,17 @@ bool GeneratorRowsView::ncaaMode() const
 
 bool GeneratorRowsView::eventDisplayed(int event, int generator) const
 {
-    return m_rows.at(event, generator).display->isChecked();
+    return m_window.generatorBox(generator).eventDisplayed(event);
 }
 
 bool GeneratorRowsView::eventPaused(int event, int generator) const
 {
-    return m_rows.at(event, generator).pause->isChecked();
+    return m_window.generatorBox(generator).eventPaused(event);
 }
 
 void GeneratorRowsView::showRow(int event, int generator, const ScoreRowText& row)
 {
-    const Row& controls = m_rows.at(event, generator);
-    controls.comp->setText(row.comp);
-    controls.score->setText(row.score);
-    controls.waiting->setText(row.waiting);
+    m_window.generatorBox(generator).showScore(event, row);
 }
 
 } // namespace lumivane
