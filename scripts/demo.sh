@@ -52,7 +52,7 @@ unit="$(option UnitID F1)"
 "$bin/unit-sim" --discover 127.0.0.1 --udp-port "$udp_port" --server ":$http_port" --id "$unit" &
 started+=($!)
 echo "unit-sim plays display unit $unit and prints what it receives here: one record a line,"
-echo "{\"command\":1001} while it has nothing to show, live scores (1018) once the generator is started."
+echo "live scores (1018) as the generator takes them, {\"command\":1001} while there is nothing to show."
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     display=":$((90 + RANDOM % 100))"
@@ -63,5 +63,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
 fi
 
-echo "Starting Lumivane; close its window or press Ctrl+C to stop the demo."
-"$bin/lumivane" "$@"
+echo "Starting Lumivane with the live-score generator started (--start); close its window or press Ctrl+C to stop the demo."
+"$bin/lumivane" --start "$@"

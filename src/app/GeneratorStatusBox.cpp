@@ -1,6 +1,7 @@
 #include "app/GeneratorStatusBox.h"
 
 #include "app/MeetTables.h"
+#include "generator/ScoreRowText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,14 @@ void GeneratorStatusBox::ClearGeneratorBoxes()
         row.score->clear();
         row.waiting->clear();
     }
+}
+
+void GeneratorStatusBox::showScore(int event, const ScoreRowText& row)
+{
+    const EventRow& controls = m_rows.at(event - 1);
+    controls.comp->setText(row.comp);
+    controls.score->setText(row.score);
+    controls.waiting->setText(row.waiting);
 }
 
 void GeneratorStatusBox::setPrimaryRequired(bool required)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QStringList>
 #include <array>
 
 class QAbstractItemModel;
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -15,6 +15,7 @@ class QLineEdit;
 namespace lumivane {
 
 struct EventGroupRow;
+struct ScoreRowText;
 
 // One generator's "Generator Status" box: its event-group and session drop-downs and one row
 // per event (Display box, event name, Comp, Score, Waiting, Pause box). Row controls are
@@ -36,6 +37,11 @@ public:
     void showEventGroup(const EventGroupRow* group);
     // Empties the Comp, Score and Waiting boxes of every row.
     void ClearGeneratorBoxes();
+    // A row's Display box and Pause box (event 1 ... 6).
+    bool eventDisplayed(int event) const { return m_rows.at(event - 1).display->isChecked(); }
+    bool eventPaused(int event) const { return m_rows.at(event - 1).pause->isChecked(); }
+    // Writes a row's Comp, Score and Waiting boxes.
+    void showScore(int event, const ScoreRowText& row);
     // The note under the primary session: "(Required)" or "(Optional)".
     void setPrimaryRequired(bool required);
 

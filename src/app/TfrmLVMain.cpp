@@ -5,6 +5,7 @@
 #include "app/OperatorMessages.h"
 #include "app/ProgramRestart.h"
 #include "units/DisplayUnitAttachment.h"
+#include "generator/LiveScoreGenerator.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -139,6 +140,7 @@ TfrmLVMain::TfrmLVMain(MainWindowServices services, QWidget* parent)
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     m_displayUnits = std::make_unique<DisplayUnitAttachment>(*this, services.unitService);
+    m_liveScores = new LiveScoreGenerator(*this, m_clock);
 }
 
 TfrmLVMain::~TfrmLVMain()
@@ -230,7 +232,7 @@ QWidget* TfrmLVMain::buildStatusColumn()
     bold.setBold(true);
     bold.setPointSizeF(10.0);
     m_grpStatus->setFont(bold);
-    showGeneratorStatus(GeneratorStatus::Stopped);
+    showGeneratorStatus(GeneratorState::Stopped);
 
     m_btnScoreStart = new QPushButton(QStringLiteral("Start"));
     m_btnScoreStart->setObjectName(QStringLiteral("btnScoreStart"));
@@ -429,15 +431,15 @@ void TfrmLVMain::ClearGeneratorBoxes(int generator)
     generatorBox(generator).ClearGeneratorBoxes();
 }
 
-void TfrmLVMain::showGeneratorStatus(GeneratorStatus status)
+void TfrmLVMain::showGeneratorStatus(GeneratorState status)
 {
     struct Look {
         const char* caption;
         QColor background;
         QColor text;
     };
-    const Look look = status == GeneratorStatus::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
-                      : status == GeneratorStatus::Paused ? Look{"Paused", Qt::yellow, Qt::black}
+    const Look look = status == GeneratorState::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
+                      : status == GeneratorState::Paused ? Look{"Paused", Qt::yellow, Qt::black}
                                                           : Look{"Stopped", Qt::red, Qt::white};
     m_grpStatus->setText(QString::fromLatin1(look.caption));
     QPalette colours = m_grpStatus->palette();

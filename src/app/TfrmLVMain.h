@@ -2,11 +2,13 @@
 
 #include "app/ApplicationErrorHandler.h"
 #include "app/LumivaneOptions.h"
+#include "app/MonotonicClock.h"
 #include "app/MeetTables.h"
 #include "app/RegistryKey.h"
 #include "app/SharedState.h"
 #include "db/ServerConnection.h"
 #include "units/DisplayUnitServiceConfig.h"
+#include "generator/GeneratorControl.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +29,7 @@ namespace lumivane {
 
 class DisplayUnitAttachment;
 class GeneratorStatusBox;
+class LiveScoreGenerator;
 class OperatorMessages;
 class ProgramRestart;
 class ServerChooser;
@@ -41,8 +44,6 @@ struct MainWindowServices {
     // network interface.
     std::optional<DisplayUnitServiceConfig> unitService = {};
 };
-
-enum class GeneratorStatus { Stopped, Running, Paused };
 
 // The main window and composition root: it owns the shared state, the settings keys, the
 // connection to the meet database and the timers, and hands them to the parts that plug
@@ -69,6 +70,7 @@ public:
     // The open meet database; null before start-up and while the server is being changed.
     Database* database() const;
     ApplicationErrorHandler& errorHandler() { return m_errorHandler; }
+    OperatorMessages& messages() { return m_services.messages; }
     RegistryKey& KestrovaKey() { return m_kestrovaKey; }
     RegistryKey& LumivaneKey() { return m_lumivaneKey; }
     // Polling timer (4000 ms) and NCAA cycle timer; created stopped, stopped on a lost
@@ -85,7 +87,9 @@ public:
     // The display-unit service, and the queueing operations of the screen producers.
     DisplayUnitAttachment& displayUnits() { return *m_displayUnits; }
     void ClearGeneratorBoxes(int generator);
-    void showGeneratorStatus(GeneratorStatus status);
+    void showGeneratorStatus(GeneratorState status);
+    // Start, Stop, the pause box and the polling rounds.
+    LiveScoreGenerator& liveScores() { return *m_liveScores; }
     // A window to close before the server is changed ("Manage Servers"); the change is
     // refused while it stays open. Windows destroyed in the meantime are skipped.
     void closeBeforeServerChange(QWidget* window);
@@ -136,6 +140,7 @@ private:
     bool m_shown = false;
     QList<QPointer<QWidget>> m_closeBeforeServerChange;
     std::unique_ptr<DisplayUnitAttachment> m_displayUnits;
+    SteadyClock m_clock;
 
     QStandardItemModel* m_dxmemSessions = nullptr;
     QComboBox* m_dblcboMeets = nullptr;
@@ -152,6 +157,7 @@ private:
     QAction* m_mnuNCAABoth = nullptr;
     QAction* m_mnuNCAAEventsOnly = nullptr;
     QAction* m_mnuNCAATeamResultsOnly = nullptr;
+    LiveScoreGenerator* m_liveScores = nullptr; // a child of the window
 };
 
 } // namespace lumivane

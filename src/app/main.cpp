@@ -4,11 +4,23 @@
 #include "app/TfrmLVMain.h"
 #include "db/PostgresServerDiscovery.h"
 #include "db/RegisteredServersChooser.h"
+#include "generator/LiveScoreGenerator.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     lumivane::LumivaneApplication app(argc, argv);
     lumivane::LumivaneApplication::setApplicationName(QStringLiteral("Lumivane"));
+
+    // --start: a scoreboard PC that must resume by itself presses Start once shown.
+    QCommandLineParser options;
+    const QCommandLineOption unattendedStart(QStringLiteral("start"),
+                                             QStringLiteral("Start the live-score generator once the window is shown."));
+    options.addOption(unattendedStart);
+    if (!options.parse(lumivane::LumivaneApplication::arguments()))
+        std::fprintf(stderr, "lumivane: %s\n", qPrintable(options.errorText()));
 
     lumivane::MessageBoxOperator messages;
     lumivane::PostgresServerDiscovery discovery;
@@ -18,5 +30,7 @@ int main(int argc, char* argv[])
     if (!window.FormCreate())
         return 0;
     window.show();
+    if (options.isSet(unattendedStart))
+        window.liveScores().startWhenShown();
     return app.exec();
 }

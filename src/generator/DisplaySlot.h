@@ -45,6 +45,14 @@ struct TEventTeam {
 constexpr int MaxEvents = 6;
 constexpr int GeneratorCount = 2;
 
+// An event group's NumEvents as far as the generator uses it: a group may claim more
+// events than the six slots and screen rows (or a negative count) and is then taken as
+// six (or none).
+constexpr int CapEventCount(int numEvents)
+{
+    return numEvents < 0 ? 0 : (numEvents > MaxEvents ? MaxEvents : numEvents);
+}
+
 // Per event 1..6 and generator 1..2, indexed from 1 as the operator counts them.
 template <typename T>
 class PerEventAndGenerator {

@@ -1,0 +1,46 @@
+#include "generator/ScoreQueueStatements.h"
+
+#include "db/SqlDialect.h"
+
+namespace lumivane {
+
+SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int eventId, int event,
+                                   const SessionTexts& sessions)
+{
+    SqlText sql;
+    sql << QStringLiteral("select * from ScoreQueue")
+        << QStringLiteral("where MeetID = %1").arg(meetId)
+        << QStringLiteral("and EventID = %1").arg(eventId)
+        << QStringLiteral("and Event = %1").arg(event);
+    const QString& primary = sessions.at(0);
+    if (!primary.isEmpty()) {
+        QStringList chosen{SqlDialect::text(primary)};
+        sql << QStringLiteral("and (Session = ") + chosen.constFirst();
+        for (std::size_t i = 1; i < sessions.size(); ++i) {
+            if (sessions.at(i).isEmpty())
+                continue;
+            chosen << SqlDialect::text(sessions.at(i));
+            sql << QStringLiteral("or Session = ") + chosen.constLast();
+        }
+        sql << QStringLiteral(")");
+        // Implied by the exact test above, so it drops nothing; it lets the engine narrow
+        // by session through the queue's index, whose session key ignores case.
+        for (QString& literal : chosen)
+            literal = QStringLiteral("lower(%1)").arg(literal);
+        sql << QStringLiteral("and %1 in (%2)")
+                   .arg(dialect.caseInsensitiveKey(QStringLiteral("Session")), chosen.join(QStringLiteral(", ")));
+    }
+    // A key lookup per candidate row: "not in (select ...)" would gather every mark this
+    // program ever wrote, once per event and round.
+    sql << QStringLiteral("and not exists (select DataID from QueueDone")
+        << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)").arg(ApplicationID)
+        << QStringLiteral("order by DT");
+    return sql;
+}
+
+SqlText ScoreQueueStatements::mark(qint64 dataId)
+{
+    return {QStringLiteral("insert into QueueDone (AppID, DataID) values (%1, %2)").arg(ApplicationID).arg(dataId)};
+}
+
+} // namespace lumivane

@@ -1,0 +1,16 @@
+#include "generator/ScoreRowText.h"
+
+#include "app/ScoreFormat.h"
+
+namespace lumivane {
+
+namespace {
+constexpr int ScoreBoxWidth = 6;
+}
+
+ScoreRowText ScoreRowText::forScore(int num, double score, int waiting)
+{
+    return {QString::number(num), FormatScore(score).left(ScoreBoxWidth), QString::number(waiting)};
+}
+
+} // namespace lumivane

@@ -1,0 +1,276 @@
+// Polling rounds against a real meet database, driven with a fake clock.
+#include "PollerFixture.h"
+#include "db/DbError.h"
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+class ScoreQueuePolling : public PollerFixture {};
+
+ScoreRowText shows(int num, const char* score, int waiting)
+{
+    return {QString::number(num), QString::fromLatin1(score), QString::number(waiting)};
+}
+
+} // namespace
+
+TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
+{
+    const qint64 first = post(2, 101, 9.5);
+    const qint64 second = post(2, 102, 105.5);
+    const qint64 third = post(2, 103, 10.0);
+
+    round();
+    EXPECT_EQ(row(2), shows(101, "9.500", 2));
+    EXPECT_EQ(slot(2).FName, QStringLiteral("First101"));
+    EXPECT_EQ(slot(2).Session, QStringLiteral("1"));
+    EXPECT_EQ(slot(2).Event, 2);
+    EXPECT_EQ(slot(2).EventID, 1);
+    EXPECT_EQ(slot(2).DT, QDateTime(QDate(2025, 3, 1), QTime(9, 0, 1)));
+    EXPECT_EQ(slot(2).ReleaseTick, m_clock.now() + HoldSeconds * 1000);
+    EXPECT_EQ(slot(1).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_EQ(marks(), (QList<qint64>{first}));
+
+    // The release pass comes after polling: the slot is freed at the round that sees the
+    // hold time over and polled one round later.
+    roundAfter(HoldSeconds * 1000 - 1);
+    EXPECT_GT(slot(2).ReleaseTick, 0);
+    roundAfter(1);
+    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Released);
+    EXPECT_EQ(row(2), shows(101, "9.500", 2)) << "held over, still shown";
+    EXPECT_EQ(slot(2).Num, 101);
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(2), shows(102, "105.50", 1));
+
+    holdRunsOut();
+    EXPECT_EQ(row(2), shows(103, "10.000", 0));
+    EXPECT_EQ(marks(), (QList<qint64>{first, second, third}));
+
+    holdRunsOut();
+    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_TRUE(row(2).isEmpty());
+    EXPECT_EQ(marks().size(), 3) << "each score is marked once";
+}
+
+TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
+{
+    for (const bool byPauseBox : {false, true}) {
+        SCOPED_TRACE(byPauseBox ? "Pause ticked" : "Display cleared");
+        const qint64 shown = post(3, 201, 9.1);
+        round();
+        ASSERT_EQ(row(3).comp, QStringLiteral("201"));
+
+        (byPauseBox ? m_view.paused : m_view.hidden).at(3, 1) = true;
+        const qint64 next = post(3, 202, 9.2);
+        const qint64 last = post(3, 203, 9.3);
+        holdRunsOut();
+        EXPECT_EQ(slot(3).ReleaseTick, TDisplay_Data::Empty);
+        EXPECT_TRUE(row(3).isEmpty());
+        holdRunsOut();
+        EXPECT_FALSE(marks().contains(next));
+
+        (byPauseBox ? m_view.paused : m_view.hidden).at(3, 1) = false;
+        roundAfter(RoundMs);
+        EXPECT_EQ(row(3), shows(202, "9.200", 1));
+        holdRunsOut();
+        EXPECT_EQ(row(3), shows(203, "9.300", 0));
+        EXPECT_TRUE(marks().contains(shown) && marks().contains(last));
+        holdRunsOut();
+        ASSERT_TRUE(row(3).isEmpty());
+    }
+}
+
+TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
+{
+    post(1, 301, 9.0, QStringLiteral("1"));
+    post(1, 302, 9.0, QStringLiteral("2"));
+    post(1, 303, 9.0, QStringLiteral("O'B"));
+    post(1, 304, 9.0, QStringLiteral("3"));
+    const struct {
+        SessionTexts sessions;
+        int num; // 0: nothing taken
+        int waiting;
+    } cases[] = {
+        {{}, 301, 3},
+        {{"", "2", "3", ""}, 301, 3},
+        {{"2", "", "", ""}, 302, 0},
+        {{"2", "", "", "3"}, 302, 1},
+        {{"O'B", "", "", ""}, 303, 0},
+        {{"x' or '1'='1", "", "", ""}, 0, 0},
+        {{"9", "", "", ""}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sessions[0].toStdString());
+        m_db->exec(QStringLiteral("delete from QueueDone"));
+        slot(1).ReleaseTick = TDisplay_Data::Released;
+        m_view.sessionTexts[0] = c.sessions;
+        round();
+        if (c.num == 0) {
+            EXPECT_TRUE(row(1).isEmpty());
+            EXPECT_TRUE(marks().isEmpty());
+        } else {
+            EXPECT_EQ(row(1), shows(c.num, "9.000", c.waiting));
+        }
+    }
+}
+
+TEST_P(ScoreQueuePolling, RowsAlreadyMarkedAreNeverShownAgainAfterARestart)
+{
+    const qint64 takenBefore = post(4, 401, 8.0);
+    post(4, 402, 8.5);
+    m_db->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (3, ?)"), {takenBefore});
+    MeetBuilder(*m_db).scoreApp(1, QStringLiteral("Kestrova"));
+    m_db->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (1, (select max(DataID) from ScoreQueue))"));
+
+    // A new instance: fresh slots, its own connection.
+    SharedState restarted;
+    FakePollingView view;
+    view.selected = m_view.selected;
+    auto db = m_scratch->open();
+    ScoreQueuePoller(restarted, m_clock, view).runRound(*db);
+    EXPECT_EQ(view.rows.at(4, 1), shows(402, "8.500", 0)) << "another program's mark does not count";
+}
+
+TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
+{
+    const qint64 score = post(1, 501, 9.7);
+    post(2, 502, 9.8);
+    m_db->exec(QStringLiteral("delete from ScoreApps where AppID = 3")); // the database refuses the mark
+
+    EXPECT_THROW(round(), DbError);
+    EXPECT_EQ(slot(1).Num, 501) << "the slot shows the score it took";
+    EXPECT_GT(slot(1).ReleaseTick, 0);
+    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Empty) << "the round ended at the failure";
+    EXPECT_TRUE(marks().isEmpty());
+
+    MeetBuilder(*m_db).scoreApp(3, QStringLiteral("Lumivane"));
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(2).comp, QStringLiteral("502"));
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(501, "9.700", 0)) << "taken again, not lost";
+    EXPECT_TRUE(marks().contains(score));
+}
+
+TEST_P(ScoreQueuePolling, ARoundThatEndsEarlyLeavesNoneOfItsMarks)
+{
+    const qint64 score = post(1, 511, 9.1);
+    m_view.ncaa = true;
+    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the mark
+
+    EXPECT_THROW(round(), DbError);
+    EXPECT_EQ(slot(1).Num, 511);
+    EXPECT_TRUE(marks().isEmpty());
+
+    m_view.ncaa = false;
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(511, "9.100", 0)) << "taken again, not lost";
+    EXPECT_EQ(marks(), (QList<qint64>{score}));
+}
+
+TEST_P(ScoreQueuePolling, ScoresPostedDuringARoundAreTakenInIt)
+{
+    post(1, 521, 9.1);
+    post(2, 522, 9.2);
+    const auto scoring = m_scratch->open(); // the scoring program's own connection
+    m_view.whileAsked = [&](int event, int) {
+        if (event != 1)
+            return;
+        m_view.whileAsked = nullptr;
+        RowInserter(*scoring).insert(
+            QStringLiteral("ScoreQueue"),
+            {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),
+             QStringLiteral("DT"), QStringLiteral("Num")},
+            {1, 1, 3, QStringLiteral("1"), SqlDialect::timestampText(QDateTime(QDate(2025, 3, 2), QTime(9, 0))), 523});
+    };
+    round();
+    EXPECT_EQ(row(1).comp, QStringLiteral("521"));
+    EXPECT_EQ(row(2).comp, QStringLiteral("522"));
+    EXPECT_EQ(row(3).comp, QStringLiteral("523"));
+    EXPECT_EQ(marks().size(), 3);
+}
+
+TEST_P(ScoreQueuePolling, RowsWithNullsAreShownAsFarAsTheyGo)
+{
+    m_db->exec(QStringLiteral("insert into ScoreQueue (MeetID, EventID, Event, Session, DT) values (1, 1, 1, '1', ?)"),
+               {SqlDialect::timestampText(QDateTime(QDate(2025, 3, 1), QTime(8, 0)))});
+    post(2, 602, 9.25);
+    round();
+    EXPECT_EQ(row(1), shows(0, "0.000", 0));
+    EXPECT_TRUE(slot(1).FName.isEmpty());
+    EXPECT_TRUE(slot(1).Level.isEmpty());
+    EXPECT_EQ(row(2), shows(602, "9.250", 0));
+    EXPECT_EQ(marks().size(), 2);
+}
+
+TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
+{
+    const qint64 men = post(1, 701, 13.5, QStringLiteral("3"), 2);
+    m_view.sessionTexts[1] = {QStringLiteral("3")};
+    slot(2, 2).ReleaseTick = 5; // long over, but nobody releases it
+    slot(2, 2).Num = 77;
+
+    round();
+    holdRunsOut();
+    EXPECT_EQ(slot(2, 2).ReleaseTick, 5);
+    EXPECT_EQ(slot(2, 2).Num, 77);
+    EXPECT_EQ(slot(1, 2).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_FALSE(marks().contains(men));
+    for (const auto& written : m_view.written)
+        EXPECT_EQ(written.generator, 1);
+
+    m_view.dual = true;
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
+    EXPECT_EQ(slot(2, 2).ReleaseTick, TDisplay_Data::Released);
+    EXPECT_EQ(slot(6, 2).ReleaseTick, TDisplay_Data::Empty) << "six events polled";
+}
+
+TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)
+{
+    post(6, 801, 9.0, QStringLiteral("3"), 2);
+    const qint64 beyond = post(7, 802, 9.0, QStringLiteral("3"), 2);
+    m_view.selected.generators[0] = GeneratorChoice{2, 9};
+    round();
+    EXPECT_EQ(row(6).comp, QStringLiteral("801"));
+    EXPECT_FALSE(marks().contains(beyond));
+
+    m_view.selected.generators[0] = GeneratorChoice{2, -4};
+    holdRunsOut();
+    EXPECT_GT(slot(6).ReleaseTick, 0) << "no events, nothing polled or released";
+}
+
+TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
+{
+    MeetBuilder(*m_db)
+        .level(1, QStringLiteral("4"))
+        .gym(7, QStringLiteral("North"))
+        .gym(8, QStringLiteral("South"))
+        .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"), {{QStringLiteral("Team1"), QStringLiteral("A")}})
+        .gymnast(1, 12, 8, 1, QStringLiteral("4"), QStringLiteral("1"));
+    m_state.EventTeamCount = {4, 0};
+    m_view.ncaa = true;
+
+    post(1, 11, 9.1);
+    post(2, 12, 9.2); // no team: shown, no mark
+    post(3, 13, 9.3); // no gymnast row
+    round();
+    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, 7);
+    EXPECT_EQ(m_state.EventTeam.at(2, 1).GymID, -1);
+    EXPECT_EQ(row(2).comp, QStringLiteral("12"));
+    EXPECT_EQ(m_state.EventTeam.at(3, 1).GymID, -1);
+
+    post(4, 11, 9.4);
+    roundAfter(RoundMs);
+    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, -1);
+    EXPECT_EQ(m_state.EventTeam.at(4, 1).GymID, 7);
+
+    m_view.ncaa = false;
+    post(1, 11, 9.5);
+    holdRunsOut();
+    EXPECT_EQ(row(1).score, QStringLiteral("9.500"));
+    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreQueuePolling, ::testing::ValuesIn(testEngines()), engineTestName);

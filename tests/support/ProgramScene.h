@@ -1,0 +1,86 @@
+#pragma once
+
+#include "LoopbackUnitService.h"
+#include "RecordingRestart.h"
+#include "ScratchServerEntry.h"
+#include "ScriptedOperator.h"
+#include "ScriptedServerChooser.h"
+#include "SettingsSandbox.h"
+
+#include "app/TfrmLVMain.h"
+#include "db/ServerList.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lumivane::test {
+
+// The program as the operator starts it: settings in a sandbox, a scripted operator, and
+// a restart that is only recorded.
+class ProgramScene {
+public:
+    void registerServer(const ScratchDatabase& database, const QString& name, bool select = true)
+    {
+        ServerList list(RegistryKey::kestrova());
+        QList<RegisteredServer> servers = list.entries();
+        servers.append(entryFor(database, name));
+        list.save(servers);
+        if (select)
+            list.setSelectedServer(name);
+        alias = aliasFor(database);
+    }
+    bool start()
+    {
+        window = std::make_unique<TfrmLVMain>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
+        return window->FormCreate();
+    }
+    bool startAndShow()
+    {
+        if (!start())
+            return false;
+        window->show();
+        return true;
+    }
+
+    template <typename T>
+    T* control(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            ADD_FAILURE() << "no control " << qPrintable(name);
+        return found;
+    }
+    QComboBox* meets() const { return control<QComboBox>(QStringLiteral("dblcboMeets")); }
+    QComboBox* eventGroups(int generator) const
+    {
+        return control<QComboBox>(QStringLiteral("dblcboEvent%1").arg(generator));
+    }
+    // The event names of a generator's rows that are shown.
+    QStringList shownEvents(int generator) const
+    {
+        QStringList names;
+        for (int event = 1; event <= 6; ++event) {
+            const bool shown = !control<QLabel>(QStringLiteral("lblEvent%1%2").arg(event).arg(generator))->isHidden();
+            for (const char* base : {"chkEvent", "EditNum", "EditScore", "EditWait", "chkPause"})
+                EXPECT_EQ(!control<QWidget>(QStringLiteral("%1%2%3").arg(QLatin1String(base)).arg(event).arg(generator))
+                               ->isHidden(),
+                          shown)
+                    << base << event << generator;
+            if (shown)
+                names << control<QLabel>(QStringLiteral("lblEvent%1%2").arg(event).arg(generator))->text();
+        }
+        return names;
+    }
+    void chooseMeet(int meetId) const { meets()->setCurrentIndex(meets()->findData(meetId)); }
+
+    SettingsSandbox sandbox;
+    ScriptedOperator answers;
+    ScriptedServerChooser chooser;
+    RecordingRestart restart;
+    MeetDatabaseAlias alias;
+    std::unique_ptr<TfrmLVMain> window;
+};
+
+} // namespace lumivane::test
