@@ -206,19 +206,34 @@ bool Database::hasTable(const QString& table)
 
 void Database::beginTransaction()
 {
-    if (!m_db.transaction())
-        fail(m_db.lastError());
+    if (m_dialect.isPostgres()) {
+        if (!m_db.transaction())
+            fail(m_db.lastError());
+        return;
+    }
+    // SQLite: take the write lock at once (waiting out the busy timeout). A transaction that
+    // read first and wrote later would fail outright when another connection - the scoring
+    // program - wrote in between.
+    exec(QStringLiteral("begin immediate"));
 }
 
 void Database::commit()
 {
-    if (!m_db.commit())
-        fail(m_db.lastError());
+    if (m_dialect.isPostgres()) {
+        if (!m_db.commit())
+            fail(m_db.lastError());
+        return;
+    }
+    exec(QStringLiteral("commit"));
 }
 
 void Database::rollback() noexcept
 {
-    m_db.rollback();
+    if (m_dialect.isPostgres()) {
+        m_db.rollback();
+        return;
+    }
+    QSqlQuery(QStringLiteral("rollback"), m_db);
 }
 
 bool Database::connectionLost() const

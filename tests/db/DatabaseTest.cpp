@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -157,6 +159,44 @@ TEST_P(DatabaseOnEngine, AnUncommittedTransactionLeavesNothing)
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.int32(0), 2);
     EXPECT_FALSE(rows.next());
+}
+
+TEST(SqliteTransactions, ReadThenWriteSurvivesAnotherWriterOnTheSameFile)
+{
+    ScratchDatabase scratch(SqlEngine::Sqlite);
+    auto db = scratch.open();
+    db->exec(QStringLiteral("create table Posts (Id integer)"));
+    db->exec(QStringLiteral("create table Marks (Id integer)"));
+
+    // Another program posts rows the whole time, as the scoring program does.
+    std::atomic<bool> done{false};
+    std::atomic<int> writerErrors{0};
+    std::thread writer([&] {
+        auto other = Database::open(scratch.target());
+        while (!done) {
+            try {
+                other->exec(QStringLiteral("insert into Posts (Id) values (1)"));
+            } catch (const DbError&) {
+                ++writerErrors;
+            }
+        }
+    });
+    int failures = 0;
+    for (int i = 0; i < 150; ++i) {
+        try {
+            Transaction transaction(*db);
+            ResultSet posted = db->query(QStringLiteral("select count(*) from Posts"));
+            posted.next();
+            db->exec(QStringLiteral("insert into Marks (Id) values (?)"), {posted.int32(0)});
+            transaction.commit();
+        } catch (const DbError&) {
+            ++failures;
+        }
+    }
+    done = true;
+    writer.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(writerErrors, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseOnEngine, ::testing::ValuesIn(testEngines()),
