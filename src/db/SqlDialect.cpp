@@ -76,4 +76,9 @@ QString SqlDialect::caseInsensitiveKey(const QString& column) const
                         : name(column) + QStringLiteral(" collate nocase");
 }
 
+QString SqlDialect::sortKeyOnly(const QString& column) const
+{
+    return isPostgres() ? name(column) : QLatin1Char('+') + name(column);
+}
+
 } // namespace lumivane

@@ -34,7 +34,7 @@ SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int ev
     // program ever wrote, once per event and round.
     sql << QStringLiteral("and not exists (select DataID from QueueDone")
         << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)").arg(ApplicationID)
-        << QStringLiteral("order by DT");
+        << QStringLiteral("order by %1").arg(dialect.sortKeyOnly(QStringLiteral("DT")));
     return sql;
 }
 

@@ -12,14 +12,14 @@ QStringList pollLines(const SessionTexts& sessions, SqlEngine engine = SqlEngine
     return ScoreQueueStatements::poll(SqlDialect(engine), 12, 3, 4, sessions).lines();
 }
 
-QStringList expected(const QStringList& sessionLines)
+QStringList expected(const QStringList& sessionLines, SqlEngine engine = SqlEngine::Sqlite)
 {
     QStringList lines{QStringLiteral("select * from ScoreQueue"), QStringLiteral("where MeetID = 12"),
                       QStringLiteral("and EventID = 3"), QStringLiteral("and Event = 4")};
     lines << sessionLines;
     lines << QStringLiteral("and not exists (select DataID from QueueDone")
           << QStringLiteral("where QueueDone.AppID = 3 and QueueDone.DataID = ScoreQueue.DataID)")
-          << QStringLiteral("order by DT");
+          << (engine == SqlEngine::Postgres ? QStringLiteral("order by DT") : QStringLiteral("order by +DT"));
     return lines;
 }
 
@@ -52,7 +52,8 @@ TEST(ScoreQueueStatements, SessionLinesFollowThePrimarySession)
 TEST(ScoreQueueStatements, SessionKeyIsWrittenAsTheEngineIndexesIt)
 {
     EXPECT_EQ(pollLines({QStringLiteral("1"), QStringLiteral("2")}, SqlEngine::Postgres),
-              expected({"and (Session = '1'", "or Session = '2'", ")", "and lower(Session) in (lower('1'), lower('2'))"}));
+              expected({"and (Session = '1'", "or Session = '2'", ")", "and lower(Session) in (lower('1'), lower('2'))"},
+                       SqlEngine::Postgres));
 }
 
 TEST(ScoreQueueStatements, MarkNamesThisProgramAndTheRow)
