@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <deque>
+#include <map>
 
 using namespace lumivane;
 using namespace lumivane::test;
