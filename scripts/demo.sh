@@ -29,7 +29,8 @@ stop_all() {
     wait 2>/dev/null || true
 }
 trap stop_all EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 "$bin/scoring-sim" "$database" --rate "${LUMIVANE_DEMO_RATE:-20}" >"$log_dir/scoring-sim.log" 2>&1 &
 started+=($!)
@@ -55,13 +56,29 @@ echo "unit-sim plays display unit $unit and prints what it receives here: one re
 echo "live scores (1018) as the generator takes them, {\"command\":1001} while there is nothing to show."
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$log_dir/xvfb.log" 2>&1 &
-    started+=($!)
-    export DISPLAY="$display"
-    sleep 1
+    # Xvfb picks a free display number itself and writes it once it accepts clients.
+    display_file="$log_dir/xvfb.display"
+    rm -f "$display_file"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >"$log_dir/xvfb.log" 2>&1 &
+    xvfb=$!
+    started+=("$xvfb")
+    for _ in $(seq 300); do
+        if [ -s "$display_file" ] || ! kill -0 "$xvfb" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    if [ ! -s "$display_file" ]; then
+        echo "The virtual display (Xvfb) did not start; see $log_dir/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n 1 "$display_file")"
     echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
 fi
 
 echo "Starting Lumivane with the live-score generator started (--start); close its window or press Ctrl+C to stop the demo."
-"$bin/lumivane" --start "$@"
+# In the background so that a signal to this script alone (kill, a supervisor) is handled
+# at once instead of after Lumivane ends.
+"$bin/lumivane" --start "$@" &
+started+=($!)
+wait "$!"
