@@ -95,8 +95,15 @@ bool ResultSet::boolean(int column) const
     const QVariant v = m_query.value(column);
     if (v.isNull())
         return false;
-    if (v.typeId() == QMetaType::Bool)
+    switch (v.typeId()) {
+    case QMetaType::Bool:
         return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toLongLong() != 0; // SQLite's 0/1, read once per flag and row
+    default:
+        break;
+    }
     const QString text = v.toString().trimmed().toLower();
     if (text == QLatin1String("t") || text == QLatin1String("true"))
         return true;
