@@ -6,7 +6,7 @@
 #include "FakePollingView.h"
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "app/SharedState.h"
+#include "ui/SharedState.h"
 #include "generator/ScoreQueuePoller.h"
 #include "generator/ScoreQueueStatements.h"
 
@@ -137,14 +137,14 @@ std::optional<Figures> timeRounds(Database& db, const QList<qint64>& waiting, co
     view.selected = PollingSelection{1, {GeneratorChoice{1, 6}, GeneratorChoice{2, 6}}};
     view.sessionTexts = sessions;
     view.dual = true;
-    ScoreQueuePoller poller(state, clock, view);
+    ScoreQueuePoller poller(state.liveScores, state.settings, clock, view);
 
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         unmark(db, waiting);
         for (int event = 1; event <= MaxEvents; ++event) {
             for (int generator = 1; generator <= GeneratorCount; ++generator)
-                state.DisplayData.at(event, generator).ReleaseTick = TDisplay_Data::Released;
+                state.liveScores.displaySlots.at(event, generator).ReleaseTick = DisplaySlot::Released;
         }
         QElapsedTimer timer;
         timer.start();

@@ -4,10 +4,10 @@
 #include "DeterministicRandom.h"
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "app/ScoreFormat.h"
+#include "core/ScoreFormat.h"
 #include "tiebreak/LocalGymnastCopy.h"
-#include "tiebreak/TEventTieBreak.h"
-#include "tiebreak/TTeamTieBreak.h"
+#include "tiebreak/IndividualRanking.h"
+#include "tiebreak/TeamRanking.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -70,16 +70,16 @@ void seedMeet(Database& db)
                 columns.insert(QStringLiteral("E%1S%2").arg(k).arg(judge), score);
                 judged += score;
             }
-            const double final = RoundScore(judged / 4.0);
+            const double final = roundScore(judged / 4.0);
             columns.insert(QStringLiteral("E%1Adj").arg(k), 0.0);
             columns.insert(QStringLiteral("E%1Final").arg(k), final);
             columns.insert(QStringLiteral("E%1Start").arg(k), startValue);
-            columns.insert(QStringLiteral("E%1BScore").arg(k), RoundScore(final - startValue));
+            columns.insert(QStringLiteral("E%1BScore").arg(k), roundScore(final - startValue));
             columns.insert(QStringLiteral("E%1Flag").arg(k), random.chance(0.7));
             columns.insert(QStringLiteral("E%1Order").arg(k), random.between(1, 60));
             columns.insert(QStringLiteral("E%1Status").arg(k), QStringLiteral("Done"));
             columns.insert(QStringLiteral("E%1SaveTime").arg(k), start.addSecs(60 * (num % 300) + k));
-            allAround = RoundScore(allAround + final);
+            allAround = roundScore(allAround + final);
         }
         columns.insert(QStringLiteral("E7S1"), 9.0);
         columns.insert(QStringLiteral("E7AAFinal"), columns.value(QStringLiteral("E4Final")));
@@ -126,27 +126,27 @@ void benchmark(SqlEngine engine)
     if (copied != Gymnasts)
         std::printf("  copied %d gymnasts instead of %d\n", copied, Gymnasts);
 
-    TEventTieBreak individual;
-    individual.SetDatabase(*working);
-    individual.SetTableName(LocalGymnastCopy::tableName());
+    IndividualRanking individual;
+    individual.setDatabase(*working);
+    individual.setTableName(LocalGymnastCopy::tableName());
     measure("rank event 1", 50, [&] {
-        individual.Rank(QStringLiteral("E"), Meet, Group, 1, 4, {}, {}, {}, {}, {}, false, true, false, false);
+        individual.rank(QStringLiteral("E"), Meet, Group, 1, 4, {}, {}, {}, {}, {}, false, true, false, false);
     });
     measure("rank all-around", 50, [&] {
-        individual.Rank(QStringLiteral("A"), Meet, Group, -1, 4, {}, {}, {}, {}, {}, false, false, false, false);
+        individual.rank(QStringLiteral("A"), Meet, Group, -1, 4, {}, {}, {}, {}, {}, false, false, false, false);
     });
 
-    TTeamTieBreak teams;
-    teams.SetDatabase(*working);
-    teams.SetTableName(LocalGymnastCopy::tableName());
-    teams.SetAttendDatabase(*meet);
-    teams.SetAttendTable(QStringLiteral("Attend"));
+    TeamRanking teams;
+    teams.setDatabase(*working);
+    teams.setTableName(LocalGymnastCopy::tableName());
+    teams.setAttendDatabase(*meet);
+    teams.setAttendTable(QStringLiteral("Attend"));
     measure("rank teams (by gym, 3 count)", 50, [&] {
-        teams.Rank(Meet, Group, 4, 6, TTeamTieBreak::NoTeamField, {}, {}, {}, {}, {}, {}, 3, TTeamTieBreak::ByGym, 0,
+        teams.rank(Meet, Group, 4, 6, TeamRanking::NoTeamField, {}, {}, {}, {}, {}, {}, 3, TeamRanking::ByGym, 0,
                    false, false);
     });
-    std::printf("  ranked %lld gymnasts and %lld teams\n", qlonglong(individual.Results().size()),
-                qlonglong(teams.Teams().size()));
+    std::printf("  ranked %lld gymnasts and %lld teams\n", qlonglong(individual.results().size()),
+                qlonglong(teams.teams().size()));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Drives "check" from many concurrent keep-alive clients over loopback, with the generator
 // running single-session on a six-event group, and prints replies per second and the
 // latency percentiles. Usage: units_check_bench [CLIENTS] [REQUESTS]
-#include "app/SharedState.h"
+#include "ui/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
 #include "units/GeneratorStateView.h"
@@ -41,17 +41,17 @@ struct RunningGenerator : GeneratorStateView {
 void fillSixEventGroup(SharedState& state)
 {
     state.settings.UnitID = QStringLiteral("F1");
-    state.Settings[0].Title = QStringLiteral("1 - Session 1");
-    state.Settings[0].NumEvents = 6;
+    state.liveScores.headings[0].Title = QStringLiteral("1 - Session 1");
+    state.liveScores.headings[0].NumEvents = 6;
     const char* events[] = {"Floor", "Pommel Horse", "Rings", "Vault", "Parallel Bars", "High Bar"};
     for (int event = 1; event <= 6; ++event) {
-        state.Settings[0].EventNames.at(std::size_t(event - 1)) = QString::fromLatin1(events[event - 1]);
-        TDisplay_Data& slot = state.DisplayData.at(event, 1);
+        state.liveScores.headings[0].EventNames.at(std::size_t(event - 1)) = QString::fromLatin1(events[event - 1]);
+        DisplaySlot& slot = state.liveScores.displaySlots.at(event, 1);
         slot.Num = 100 + event;
         slot.FName = QStringLiteral("Gymnast");
         slot.LName = QStringLiteral("Number %1").arg(event);
         slot.Score = 13.0 + event / 10.0;
-        slot.ReleaseTick = event == 6 ? TDisplay_Data::Empty : 1000;
+        slot.ReleaseTick = event == 6 ? DisplaySlot::Empty : 1000;
     }
 }
 
@@ -171,7 +171,8 @@ int main(int argc, char* argv[])
     SharedState state;
     fillSixEventGroup(state);
     RunningGenerator generator;
-    DisplayUnitDesk desk(state, generator);
+    DisplayUnitDesk desk({state.connectedUnits, state.commandQueue, state.settings, state.screens, state.liveScores},
+                         generator);
     DisplayUnitService service(desk);
     DisplayUnitServiceConfig config;
     config.bindAddress = QStringLiteral("127.0.0.1");

@@ -1,9 +1,9 @@
 #include "CompanionSupport.h"
 
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/Database.h"
 #include "db/DatabaseVersion.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,10 +27,10 @@ std::unique_ptr<Database> openMeetDatabase(const QString& address)
     auto db = Database::open(DatabaseTarget::parse(address));
     if (!db->hasTable(QStringLiteral("DBVersion")))
         throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
-    const quint32 version = ReadDatabaseVersion(*db);
-    if (version != SchemaVersion())
+    const quint32 version = readDatabaseVersion(*db);
+    if (version != schemaVersion())
         throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 has schema version %2, expected %3")
-                                                     .arg(address, VersionText(version), SchemaVersionText()));
+                                                     .arg(address, versionText(version), schemaVersionText()));
     return db;
 }
 

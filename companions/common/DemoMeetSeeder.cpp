@@ -3,7 +3,7 @@
 #include "GymnastScoreWriter.h"
 #include "RowInserter.h"
 #include "db/Database.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <stdexcept>
 

@@ -18,7 +18,7 @@ double GymnastScoreWriter::write(int meetId, int num, int event, int twoScoreEve
 {
     double final = score.final;
     if (event == twoScoreEvent && secondAttempt)
-        final = RoundScore((score.final + secondAttempt->final) / 2.0);
+        final = roundScore((score.final + secondAttempt->final) / 2.0);
     writeSlot(meetId, num, event, score, QStringLiteral("E%1Final").arg(event), final);
 
     if (event == twoScoreEvent) {
@@ -60,7 +60,7 @@ void GymnastScoreWriter::updateAllAround(int meetId, int num, int twoScoreEvent)
     double allAround = 0.0;
     for (int event = 1; event <= 6; ++event) {
         const QString column = event == twoScoreEvent ? QStringLiteral("E7AAFinal") : QStringLiteral("E%1Final").arg(event);
-        allAround = RoundScore(allAround + row.real(column));
+        allAround = roundScore(allAround + row.real(column));
     }
     m_db.exec(QStringLiteral("update Gymnasts set AA = ? where MeetID = ? and Num = ?"), {allAround, meetId, num});
 }

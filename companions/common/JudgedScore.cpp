@@ -12,7 +12,7 @@ JudgedScore JudgedScore::judge(DeterministicRandom& random, double startValue, i
     const int baseDeduction = 4 + int((1.0 - skill) * 20.0); // in steps of 0.05
     for (int j = 0; j < qBound(1, judgeCount, 7); ++j) {
         const int steps = qMax(0, baseDeduction + random.between(-3, 3));
-        score.judges.append(RoundScore(qMax(0.0, startValue - steps * 0.05)));
+        score.judges.append(roundScore(qMax(0.0, startValue - steps * 0.05)));
     }
     QList<double> counted = score.judges;
     std::sort(counted.begin(), counted.end());
@@ -21,9 +21,9 @@ JudgedScore JudgedScore::judge(DeterministicRandom& random, double startValue, i
     double sum = 0.0;
     for (double value : counted)
         sum += value;
-    score.bScore = RoundScore(sum / counted.size());
+    score.bScore = roundScore(sum / counted.size());
     score.adjust = random.chance(0.08) ? -0.1 : 0.0;
-    score.final = RoundScore(qMax(0.0, score.bScore + score.adjust));
+    score.final = roundScore(qMax(0.0, score.bScore + score.adjust));
     return score;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeterministicRandom.h"
-#include "app/ScoreFormat.h"
+#include "core/ScoreFormat.h"
 
 #include <QList>
 #include <QString>

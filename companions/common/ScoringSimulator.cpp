@@ -4,7 +4,7 @@
 #include "JudgedScore.h"
 #include "RowInserter.h"
 #include "db/Database.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QMap>
 #include <algorithm>

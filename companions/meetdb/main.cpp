@@ -2,10 +2,10 @@
 // registers one in the shared list of database servers.
 #include "CompanionSupport.h"
 #include "DemoMeetSeeder.h"
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/Database.h"
 #include "db/DatabaseVersion.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 #include "db/SchemaCreator.h"
 #include "db/ServerList.h"
 
@@ -25,16 +25,16 @@ int usageError(const QString& message)
     return lumivane::usageError(Program, message);
 }
 
-int create(const QString& address, const QString& versionText)
+int create(const QString& address, const QString& requestedVersion)
 {
-    quint32 version = SchemaVersion();
-    if (!versionText.isEmpty() && !ParseVersionText(versionText, version))
+    quint32 version = schemaVersion();
+    if (!requestedVersion.isEmpty() && !parseVersionText(requestedVersion, version))
         return usageError(QStringLiteral("--schema-version wants four numbers 0-255, such as 5.9.6.0"));
     auto db = Database::create(DatabaseTarget::parse(address));
     if (db->hasTable(QStringLiteral("DBVersion")))
         throw DbError(DbError::OpenFailed, QStringLiteral("%1 already holds a meet database").arg(address));
     SchemaCreator(*db).createMeetDatabase(version);
-    printLine(QStringLiteral("Created meet database %1 (schema version %2)").arg(address, VersionText(version)));
+    printLine(QStringLiteral("Created meet database %1 (schema version %2)").arg(address, versionText(version)));
     return 0;
 }
 
@@ -57,12 +57,12 @@ int info(const QString& address)
     auto db = Database::open(DatabaseTarget::parse(address));
     if (!db->hasTable(QStringLiteral("DBVersion")))
         throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
-    const quint32 version = ReadDatabaseVersion(*db);
+    const quint32 version = readDatabaseVersion(*db);
     printLine(QStringLiteral("Database: %1").arg(db->target().displayName()));
-    printLine(QStringLiteral("Schema version: %1 (this program expects %2)").arg(VersionText(version), SchemaVersionText()));
-    if (version != SchemaVersion())
+    printLine(QStringLiteral("Schema version: %1 (this program expects %2)").arg(versionText(version), schemaVersionText()));
+    if (version != schemaVersion())
         throw DbError(DbError::NotAMeetDatabase, QStringLiteral("schema version %1 is not %2")
-                                                     .arg(VersionText(version), SchemaVersionText()));
+                                                     .arg(versionText(version), schemaVersionText()));
 
     printLine(QStringLiteral("Event groups:"));
     ResultSet groups = db->query(QStringLiteral("select EventID, %1, NumEvents, TwoScore, NCAAScores from Events "
@@ -125,7 +125,7 @@ int registerServer(const QString& name, const QString& address)
         server.host = target.host;
     }
 
-    ServerList list(RegistryKey::kestrova());
+    ServerList list(SettingsKey::kestrova());
     QList<RegisteredServer> servers = list.entries();
     servers.removeIf([&](const RegisteredServer& s) { return s.name.compare(server.name, Qt::CaseInsensitive) == 0; });
     servers.append(server);

@@ -1,6 +1,6 @@
 #include "app/LumivaneApplication.h"
 
-#include "app/ApplicationErrorHandler.h"
+#include "core/ApplicationErrorHandler.h"
 
 namespace lumivane {
 
@@ -17,7 +17,7 @@ bool LumivaneApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (...) {
         if (m_errorHandler)
-            m_errorHandler->ConnectionLost(std::current_exception());
+            m_errorHandler->handleError(std::current_exception());
         else
             qCritical("An error escaped an event handler before the main window could handle it");
         return false;

@@ -1,10 +1,10 @@
 #include "app/LumivaneApplication.h"
-#include "app/MessageBoxOperator.h"
-#include "app/ProgramRestart.h"
-#include "app/TfrmLVMain.h"
+#include "ui/MessageBoxOperator.h"
+#include "core/ProgramRestart.h"
+#include "ui/MainWindow.h"
 #include "db/PostgresServerDiscovery.h"
-#include "db/RegisteredServersChooser.h"
-#include "generator/LiveScoreGenerator.h"
+#include "ui/RegisteredServersChooser.h"
+#include "ui/LiveScoreGenerator.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -26,11 +26,15 @@ int main(int argc, char* argv[])
     lumivane::PostgresServerDiscovery discovery;
     lumivane::RegisteredServersChooser chooser(messages, discovery);
     lumivane::ProcessRestart restart;
-    lumivane::TfrmLVMain window({messages, chooser, restart});
-    if (!window.FormCreate())
-        return 0;
-    window.show();
-    if (options.isSet(unattendedStart))
-        window.liveScores().startWhenShown();
-    return app.exec();
+    lumivane::MainWindow window({messages, chooser, restart});
+    app.setErrorHandler(&window.errorHandler());
+    int result = 0;
+    if (window.startUp()) {
+        window.show();
+        if (options.isSet(unattendedStart))
+            window.liveScores().startWhenShown();
+        result = app.exec();
+    }
+    app.setErrorHandler(nullptr);
+    return result;
 }

@@ -1,6 +1,6 @@
 #include "db/ConnectionDialogs.h"
 
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 
 namespace lumivane::ConnectionDialogs {
 
@@ -27,7 +27,7 @@ TaskDialogText versionMismatch(const QString& serverName, quint32 found, const Q
                            "%3\n"
                            "\n"
                            "Would you like to select a different Kestrova Database on a different server?")
-                .arg(VersionText(found), SchemaVersionText(), explanation),
+                .arg(versionText(found), schemaVersionText(), explanation),
             {},
             {},
             {}};

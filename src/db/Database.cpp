@@ -1,6 +1,6 @@
 #include "db/Database.h"
 
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

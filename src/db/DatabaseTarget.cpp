@@ -1,6 +1,6 @@
 #include "db/DatabaseTarget.h"
 
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QUrl>
 #include <QUrlQuery>

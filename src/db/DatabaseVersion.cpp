@@ -6,7 +6,7 @@
 
 namespace lumivane {
 
-quint32 ReadDatabaseVersion(Database& db)
+quint32 readDatabaseVersion(Database& db)
 {
     ResultSet rows = db.query(QStringLiteral("select Version from DBVersion"));
     if (!rows.next() || rows.isNull(0))

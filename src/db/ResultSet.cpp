@@ -1,7 +1,7 @@
 #include "db/ResultSet.h"
 
 #include "db/Database.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

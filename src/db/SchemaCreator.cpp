@@ -1,6 +1,6 @@
 #include "db/SchemaCreator.h"
 
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/Database.h"
 
 namespace lumivane {
@@ -20,8 +20,8 @@ QString nameList(const QStringList& names)
 void SchemaCreator::createMeetDatabase(quint32 version)
 {
     Transaction transaction(m_db);
-    for (const TnxcgTableInfo& info : SchemaTables())
-        for (const QString& statement : statements(info.Builder()))
+    for (const SchemaTable& info : schemaTables())
+        for (const QString& statement : statements(info.builder()))
             m_db.exec(statement);
     m_db.exec(QStringLiteral("insert into DBVersion (Version) values (?)"), {qint64(version)});
     transaction.commit();

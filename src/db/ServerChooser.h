@@ -5,7 +5,7 @@
 
 namespace lumivane {
 
-class RegistryKey;
+class SettingsKey;
 
 // Lets the operator pick one of the registered servers (the server-registry window). Tests
 // replace it with a scripted choice.
@@ -15,7 +15,7 @@ public:
 
     // The chosen server's name, or nothing when the operator cancelled. The list of servers
     // lives under kestrovaKey, and changes to it are saved there at once.
-    virtual std::optional<QString> chooseServer(RegistryKey& kestrovaKey) = 0;
+    virtual std::optional<QString> chooseServer(SettingsKey& kestrovaKey) = 0;
 };
 
 } // namespace lumivane

@@ -1,10 +1,10 @@
 #include "db/ServerConnection.h"
 
-#include "app/OperatorMessages.h"
-#include "db/BuildNXDB.h"
+#include "core/OperatorMessages.h"
+#include "db/SchemaCatalog.h"
 #include "db/ConnectionDialogs.h"
 #include "db/DatabaseVersion.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 #include "db/LocalPostgres.h"
 #include "db/ServerAddress.h"
 #include "db/ServerChooser.h"
@@ -35,7 +35,7 @@ bool serverAnswers(const DatabaseTarget& target, int timeoutSeconds)
 
 } // namespace
 
-ServerConnection::ServerConnection(RegistryKey kestrovaKey, OperatorMessages& messages, ServerChooser& chooser,
+ServerConnection::ServerConnection(SettingsKey kestrovaKey, OperatorMessages& messages, ServerChooser& chooser,
                                    MeetDatabaseAlias alias)
     : m_key(std::move(kestrovaKey)),
       m_messages(messages),
@@ -54,7 +54,7 @@ void ServerConnection::disconnect()
     m_linkedTarget.reset();
 }
 
-void ServerConnection::ConnectToServer(bool& abort)
+void ServerConnection::connectToServer(bool& abort)
 {
     while (!abort) {
         quint32 version = 0;
@@ -97,9 +97,9 @@ ServerConnection::Step ServerConnection::connectOnce(quint32& version)
         return Step::AliasMissing;
     if (!openAlias(version))
         return Step::AliasUnusable;
-    if (version < SchemaVersion())
+    if (version < schemaVersion())
         return Step::Older;
-    if (version > SchemaVersion())
+    if (version > schemaVersion())
         return Step::Newer;
     return Step::Connected;
 }
@@ -112,14 +112,14 @@ bool ServerConnection::connectTransports(const RegisteredServer& entry)
         m_lastConnectError = QStringLiteral("No IP address or host name is registered for this server.");
         return false;
     }
-    if (!entry.ip.isEmpty() && TryWinsockConnect(entry.ip))
+    if (!entry.ip.isEmpty() && connectOverTcp(entry.ip))
         return true;
-    if (!entry.host.isEmpty() && (TryWinsockConnect(entry.host) || TryNamedPipeConnect(entry.host)))
+    if (!entry.host.isEmpty() && (connectOverTcp(entry.host) || connectLocally(entry.host)))
         return true;
     return false;
 }
 
-bool ServerConnection::TryWinsockConnect(const QString& address)
+bool ServerConnection::connectOverTcp(const QString& address)
 {
     disconnect();
     if (ServerAddress::namesFile(address)) {
@@ -134,7 +134,7 @@ bool ServerConnection::TryWinsockConnect(const QString& address)
     return tryPostgres(parsed);
 }
 
-bool ServerConnection::TryNamedPipeConnect(const QString& host)
+bool ServerConnection::connectLocally(const QString& host)
 {
     disconnect();
     if (ServerAddress::namesFile(host)) {
@@ -213,7 +213,7 @@ bool ServerConnection::openAlias(quint32& version)
         if (!m_database)
             m_database = Database::open(*m_linkedTarget, ConnectTimeoutSeconds);
         m_session.reset();
-        version = ReadDatabaseVersion(*m_database);
+        version = readDatabaseVersion(*m_database);
         return true;
     } catch (const DbError&) {
         m_database.reset();
@@ -224,14 +224,14 @@ bool ServerConnection::openAlias(quint32& version)
 void ServerConnection::ask(const TaskDialogText& dialog, bool& abort)
 {
     if (m_messages.askTaskDialog(dialog))
-        abort = !SelectServer();
+        abort = !selectServer();
     else
         abort = true;
     if (abort)
         disconnect();
 }
 
-bool ServerConnection::SelectServer()
+bool ServerConnection::selectServer()
 {
     disconnect();
     const std::optional<QString> chosen = m_chooser.chooseServer(m_key);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RegistryKey.h"
+#include "core/SettingsKey.h"
 #include "db/Database.h"
 #include "db/ServerList.h"
 
@@ -23,7 +23,7 @@ struct MeetDatabaseAlias {
 
 // Turns the registered name of a database server into an open meet database of the
 // expected schema version, and asks the operator what to do whenever that fails. Owns the
-// connection: the open meet database once ConnectToServer has succeeded.
+// connection: the open meet database once connectToServer has succeeded.
 //
 // Transports: over TCP, PostgreSQL at the entry's IP, then at its host; locally, PostgreSQL
 // through its local socket when the host is this PC, or the SQLite meet database when the
@@ -38,34 +38,34 @@ public:
 
     // kestrovaKey: the scoring program's settings key with the server in use and the list of
     // registered servers; the server name is read from it here.
-    ServerConnection(RegistryKey kestrovaKey, OperatorMessages& messages, ServerChooser& chooser,
+    ServerConnection(SettingsKey kestrovaKey, OperatorMessages& messages, ServerChooser& chooser,
                      MeetDatabaseAlias alias = {});
     ~ServerConnection() override;
 
     const QString& serverName() const { return m_serverName; }
     const QString& lastConnectError() const { return m_lastConnectError; }
-    // The open meet database; null until ConnectToServer succeeds and after SelectServer.
+    // The open meet database; null until connectToServer succeeds and after selectServer.
     Database* database() const { return m_database.get(); }
 
     // Repeats until the database of ServerName is open and of the expected schema version
     // (abort stays false), or until the operator declines to choose another server (abort
     // set). Does nothing when abort is already set.
-    void ConnectToServer(bool& abort);
+    void connectToServer(bool& abort);
     // Drops the connection and lets the operator choose a server; on OK the choice becomes
     // ServerName and is stored at once. True when a server was chosen.
-    bool SelectServer();
+    bool selectServer();
     // One attempt over TCP at an IP address or "host[:port]". True when the server answered
     // and accepted the login; otherwise lastConnectError says why.
-    bool TryWinsockConnect(const QString& address);
+    bool connectOverTcp(const QString& address);
     // One attempt over the local transport: PostgreSQL's local socket when the host is this
     // PC, or the SQLite meet database the host names. A host of another PC has no local
     // transport: false without an attempt, and lastConnectError stays as it was.
-    bool TryNamedPipeConnect(const QString& host);
+    bool connectLocally(const QString& host);
     // Takes the connection down.
     void disconnect();
 
 Q_SIGNALS:
-    // The operator chose a server in SelectServer (the caption shows it).
+    // The operator chose a server in selectServer (the caption shows it).
     void serverChosen(const QString& serverName);
 
 private:
@@ -79,7 +79,7 @@ private:
     DatabaseTarget aliasTarget(const ServerAddress& address) const;
     void ask(const TaskDialogText& dialog, bool& abort);
 
-    RegistryKey m_key;
+    SettingsKey m_key;
     OperatorMessages& m_messages;
     ServerChooser& m_chooser;
     MeetDatabaseAlias m_alias;

@@ -17,11 +17,11 @@ QString entryKey(int number)
 
 QList<RegisteredServer> ServerList::entries() const
 {
-    const RegistryKey servers = m_key.subKey(ServersKey);
+    const SettingsKey servers = m_key.subKey(ServersKey);
     const int count = qBound(0, servers.readInteger(CountValue, 0), MaxEntries);
     QList<RegisteredServer> result;
     for (int n = 1; n <= count; ++n) {
-        const RegistryKey entry = servers.subKey(entryKey(n));
+        const SettingsKey entry = servers.subKey(entryKey(n));
         result.append(RegisteredServer{entry.readString(QStringLiteral("Name")).trimmed(),
                                        entry.readString(QStringLiteral("IP")).trimmed(),
                                        entry.readString(QStringLiteral("Host")).trimmed(),
@@ -33,11 +33,11 @@ QList<RegisteredServer> ServerList::entries() const
 void ServerList::save(const QList<RegisteredServer>& servers)
 {
     m_key.deleteSubKey(ServersKey);
-    RegistryKey list = m_key.subKey(ServersKey);
+    SettingsKey list = m_key.subKey(ServersKey);
     list.writeInteger(CountValue, int(servers.size()));
     for (int n = 1; n <= servers.size(); ++n) {
         const RegisteredServer& server = servers.at(n - 1);
-        RegistryKey entry = list.subKey(entryKey(n));
+        SettingsKey entry = list.subKey(entryKey(n));
         entry.writeString(QStringLiteral("Name"), server.name);
         entry.writeString(QStringLiteral("IP"), server.ip);
         entry.writeString(QStringLiteral("Host"), server.host);

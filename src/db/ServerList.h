@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RegistryKey.h"
+#include "core/SettingsKey.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +25,7 @@ public:
     // More entries than this are never read, whatever "NumServers" claims.
     static constexpr int MaxEntries = 999;
 
-    explicit ServerList(RegistryKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
+    explicit ServerList(SettingsKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
 
     // Every entry 1 ... NumServers, values trimmed, a missing value as empty text.
     QList<RegisteredServer> entries() const;
@@ -37,7 +37,7 @@ public:
     void setSelectedServer(const QString& name);
 
 private:
-    RegistryKey m_key;
+    SettingsKey m_key;
 };
 
 } // namespace lumivane

@@ -22,9 +22,9 @@ RegisteredServer trimmed(const RegisteredServer& texts)
 
 } // namespace
 
-ServerRecords::ServerRecords(RegistryKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
+ServerRecords::ServerRecords(SettingsKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
 
-void ServerRecords::LoadServers(const QString& currentServer)
+void ServerRecords::loadServers(const QString& currentServer)
 {
     m_records.clear();
     m_state = State::Browse;
@@ -81,13 +81,13 @@ std::optional<ServerRecords::Refusal> ServerRecords::post(const RegisteredServer
     }
     if (values.ip.isEmpty() && values.host.isEmpty())
         problems << QStringLiteral("You must enter an IP Address or Hostname for this server.");
-    else if (!values.ip.isEmpty() && !IsValidIPAddress(values.ip))
+    else if (!values.ip.isEmpty() && !isValidIPAddress(values.ip))
         problems << QStringLiteral("Invalid IP Address");
     if (!problems.isEmpty())
         return Refusal{{QStringLiteral("Validation Error"), problems.join(QLatin1Char('\n')), MessageIcon::Warning},
                        focus};
 
-    if (values.name.compare(m_nameBeforeEdit, Qt::CaseInsensitive) != 0 && ServerNameExists(values.name))
+    if (values.name.compare(m_nameBeforeEdit, Qt::CaseInsensitive) != 0 && serverNameExists(values.name))
         return Refusal{{QStringLiteral("Duplicate Warning"),
                         QStringLiteral("A server with that name has already been entered.  "
                                        "Please choose a different name."),
@@ -98,7 +98,7 @@ std::optional<ServerRecords::Refusal> ServerRecords::post(const RegisteredServer
     m_current = sortedPosition(values.name);
     m_records.insert(m_current, values);
     m_state = State::Browse;
-    SaveServers();
+    saveServers();
     return std::nullopt;
 }
 
@@ -122,10 +122,10 @@ void ServerRecords::deleteCurrent()
         return;
     m_records.removeAt(m_current);
     m_current = qMin(m_current, int(m_records.size()) - 1);
-    SaveServers();
+    saveServers();
 }
 
-bool ServerRecords::ServerNameExists(const QString& name) const
+bool ServerRecords::serverNameExists(const QString& name) const
 {
     const QString wanted = name.trimmed().toUpper();
     const QList<RegisteredServer> saved = ServerList(m_key).entries();
@@ -133,7 +133,7 @@ bool ServerRecords::ServerNameExists(const QString& name) const
                        [&](const RegisteredServer& s) { return s.name.trimmed().toUpper() == wanted; });
 }
 
-void ServerRecords::SaveServers()
+void ServerRecords::saveServers()
 {
     ServerList(m_key).save(m_records);
 }
@@ -145,7 +145,7 @@ int ServerRecords::sortedPosition(const QString& name) const
     return int(position - m_records.cbegin());
 }
 
-bool ServerRecords::IsValidIPAddress(const QString& text)
+bool ServerRecords::isValidIPAddress(const QString& text)
 {
     if (text.isEmpty() || text.size() > 15 || text.startsWith(QLatin1Char('.')))
         return false;
@@ -176,7 +176,7 @@ RegisteredServer ServerRecords::fromScannedAddress(const QString& address)
 {
     RegisteredServer server;
     server.name = address;
-    if (!address.isEmpty() && IsValidIPAddress(address))
+    if (!address.isEmpty() && isValidIPAddress(address))
         server.ip = address;
     else
         server.host = address;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OperatorMessages.h"
-#include "app/RegistryKey.h"
+#include "core/OperatorMessages.h"
+#include "core/SettingsKey.h"
 #include "db/ServerList.h"
 
 #include <optional>
@@ -22,11 +22,11 @@ public:
         Field focus = Field::Name;
     };
 
-    explicit ServerRecords(RegistryKey kestrovaKey);
+    explicit ServerRecords(SettingsKey kestrovaKey);
 
     // Fills the records from the saved list (entries without a name are dropped) and makes
     // current the one named currentServer, ignoring case, or else the first.
-    void LoadServers(const QString& currentServer);
+    void loadServers(const QString& currentServer);
 
     // The records in list order; while inserting, the new record is the last one.
     const QList<RegisteredServer>& records() const { return m_records; }
@@ -49,18 +49,18 @@ public:
     void deleteCurrent();
 
     // Whether the saved list (not these records) holds the name, ignoring case and blanks.
-    bool ServerNameExists(const QString& name) const;
+    bool serverNameExists(const QString& name) const;
 
     // A dotted-decimal IPv4 address: four groups of at most three digits, each up to 255.
-    static bool IsValidIPAddress(const QString& text);
+    static bool isValidIPAddress(const QString& text);
     // The new record for an address found by the server scan.
     static RegisteredServer fromScannedAddress(const QString& address);
 
 private:
-    void SaveServers();
+    void saveServers();
     int sortedPosition(const QString& name) const;
 
-    RegistryKey m_key;
+    SettingsKey m_key;
     QList<RegisteredServer> m_records;
     int m_current = -1;
     int m_currentBeforeInsert = -1;

@@ -1,6 +1,6 @@
 #include "db/SqlDialect.h"
 
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QSet>
 

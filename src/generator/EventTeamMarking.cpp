@@ -1,30 +1,30 @@
 #include "generator/EventTeamMarking.h"
 
-#include "app/SharedState.h"
+#include "core/LiveScoreState.h"
 
 namespace lumivane {
 
-void MarkTeamOnEvent(SharedState& state, int gymId, int event, int generator)
+void markTeamOnEvent(LiveScoreState& state, int gymId, int event, int generator)
 {
-    TEventTeam& entry = state.EventTeam.at(event, generator);
+    EventTeam& entry = state.eventTeams.at(event, generator);
     if (entry.GymID == gymId)
         return;
-    const int events = CapEventCount(state.EventTeamCount.at(generator - 1));
+    const int events = capEventCount(state.eventTeamCounts.at(generator - 1));
     for (int other = 1; other <= events; ++other) {
-        TEventTeam& elsewhere = state.EventTeam.at(other, generator);
+        EventTeam& elsewhere = state.eventTeams.at(other, generator);
         if (elsewhere.GymID == gymId)
-            elsewhere = TEventTeam{};
+            elsewhere = EventTeam{};
     }
-    entry = TEventTeam{gymId, 0};
+    entry = EventTeam{gymId, 0};
 }
 
-void ResetEventTeams(SharedState& state)
+void resetEventTeams(LiveScoreState& state)
 {
     for (int event = 1; event <= MaxEvents; ++event) {
         for (int generator = 1; generator <= GeneratorCount; ++generator)
-            state.EventTeam.at(event, generator) = TEventTeam{};
+            state.eventTeams.at(event, generator) = EventTeam{};
     }
-    state.EventTeamCount.fill(0);
+    state.eventTeamCounts.fill(0);
 }
 
 } // namespace lumivane

@@ -1,6 +1,6 @@
 #include "generator/GeneratorStart.h"
 
-#include "app/SharedState.h"
+#include "core/LiveScoreState.h"
 #include "db/Database.h"
 #include "generator/EventTeamMarking.h"
 #include "generator/ScoreQueueStatements.h"
@@ -17,28 +17,28 @@ QString GeneratorStart::sessionsMustDifferMessage()
     return QStringLiteral("The sessions must be different in a dual session using the same events");
 }
 
-GeneratorStart::GeneratorStart(Database& db, SharedState& state) : m_db(db), m_state(state) {}
+GeneratorStart::GeneratorStart(Database& db, LiveScoreState& liveScores) : m_db(db), m_liveScores(liveScores) {}
 
 std::optional<StartRefusal> GeneratorStart::run(const StartRequest& request)
 {
     registerApplication(m_db);
-    const TSettings first = captureSettings(m_db, request.meetId, request.generators[0]);
+    const GeneratorHeading first = captureSettings(m_db, request.meetId, request.generators[0]);
 
-    ResetEventTeams(m_state);
-    m_state.EventTeamCount[0] = first.NumEvents;
+    resetEventTeams(m_liveScores);
+    m_liveScores.eventTeamCounts[0] = first.NumEvents;
 
-    std::optional<TSettings> second;
+    std::optional<GeneratorHeading> second;
     if (request.dual) {
         if (std::optional<StartRefusal> refusal = checkDualSessions(request))
             return refusal;
         second = captureSettings(m_db, request.meetId, request.generators[1]);
-        m_state.EventTeamCount[1] = second->NumEvents;
+        m_liveScores.eventTeamCounts[1] = second->NumEvents;
     }
 
-    m_state.Settings[0] = first;
+    m_liveScores.headings[0] = first;
     // Without dual-session display generator 2 keeps what it had; nothing sends it.
     if (second)
-        m_state.Settings[1] = *second;
+        m_liveScores.headings[1] = *second;
     return std::nullopt;
 }
 
@@ -69,9 +69,9 @@ std::optional<StartRefusal> GeneratorStart::checkDualSessions(const StartRequest
     return std::nullopt;
 }
 
-TSettings GeneratorStart::captureSettings(Database& db, int meetId, const GeneratorRequest& generator)
+GeneratorHeading GeneratorStart::captureSettings(Database& db, int meetId, const GeneratorRequest& generator)
 {
-    TSettings settings;
+    GeneratorHeading settings;
     if (!generator.primarySession.isEmpty()) {
         SqlText sql;
         sql << QStringLiteral("select Session, %1 from Sessions").arg(SqlDialect::name(QStringLiteral("Desc")))
@@ -87,7 +87,7 @@ TSettings GeneratorStart::captureSettings(Database& db, int meetId, const Genera
     sql << QStringLiteral("select * from Events") << QStringLiteral("where EventID = %1").arg(generator.eventId);
     ResultSet group = db.query(sql);
     if (group.next()) {
-        settings.NumEvents = CapEventCount(group.int32(QStringLiteral("NumEvents")));
+        settings.NumEvents = capEventCount(group.int32(QStringLiteral("NumEvents")));
         for (int event = 1; event <= settings.NumEvents; ++event)
             settings.EventNames[event - 1] = group.text(QStringLiteral("Event%1").arg(event));
     }

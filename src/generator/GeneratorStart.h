@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/DisplaySlot.h"
+#include "core/DisplaySlot.h"
 
 #include <QString>
 #include <array>
@@ -9,7 +9,7 @@
 namespace lumivane {
 
 class Database;
-struct SharedState;
+struct LiveScoreState;
 
 // What one generator is set to when Start is pressed.
 struct GeneratorRequest {
@@ -39,7 +39,7 @@ public:
     static QString sessionRequiredMessage();
     static QString sessionsMustDifferMessage();
 
-    GeneratorStart(Database& db, SharedState& state);
+    GeneratorStart(Database& db, LiveScoreState& liveScores);
 
     std::optional<StartRefusal> run(const StartRequest& request);
 
@@ -49,11 +49,11 @@ public:
     static std::optional<StartRefusal> checkDualSessions(const StartRequest& request);
     // Title from the primary session's row of the meet (empty when there is none), event
     // count and names from the event group's row.
-    static TSettings captureSettings(Database& db, int meetId, const GeneratorRequest& generator);
+    static GeneratorHeading captureSettings(Database& db, int meetId, const GeneratorRequest& generator);
 
 private:
     Database& m_db;
-    SharedState& m_state;
+    LiveScoreState& m_liveScores;
 };
 
 } // namespace lumivane

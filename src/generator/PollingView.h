@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/DisplaySlot.h"
+#include "core/DisplaySlot.h"
 #include "generator/ScoreRowText.h"
 
 #include <QString>

@@ -1,7 +1,8 @@
 #include "generator/ScoreQueuePoller.h"
 
-#include "app/MonotonicClock.h"
-#include "app/SharedState.h"
+#include "core/MonotonicClock.h"
+#include "core/LiveScoreState.h"
+#include "core/OperatorSettings.h"
 #include "db/Database.h"
 #include "generator/EventTeamMarking.h"
 #include "generator/RoundMarks.h"
@@ -9,8 +10,9 @@
 
 namespace lumivane {
 
-ScoreQueuePoller::ScoreQueuePoller(SharedState& state, const MonotonicClock& clock, PollingView& view)
-    : m_state(state), m_clock(clock), m_view(view)
+ScoreQueuePoller::ScoreQueuePoller(LiveScoreState& liveScores, const OperatorSettings& settings,
+                                   const MonotonicClock& clock, PollingView& view)
+    : m_liveScores(liveScores), m_settings(settings), m_clock(clock), m_view(view)
 {
 }
 
@@ -34,7 +36,7 @@ void ScoreQueuePoller::pollGenerator(Database& db, RoundMarks& marks, int genera
 {
     const GeneratorChoice& choice = selection.generator(generator);
     const SessionTexts sessions = m_view.sessions(generator);
-    const int events = CapEventCount(choice.numEvents);
+    const int events = capEventCount(choice.numEvents);
     for (int event = 1; event <= events; ++event)
         pollEvent(db, marks, event, generator, selection.meetId, choice.eventId, sessions);
 }
@@ -42,14 +44,14 @@ void ScoreQueuePoller::pollGenerator(Database& db, RoundMarks& marks, int genera
 void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId,
                                  int eventId, const SessionTexts& sessions)
 {
-    TDisplay_Data& slot = m_state.DisplayData.at(event, generator);
+    DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
     if (slot.ReleaseTick > 0)
         return;
 
     const std::optional<QueuedScore> queued = oldestQueued(db, event, meetId, eventId, sessions);
     if (!queued || !m_view.eventDisplayed(event, generator) || m_view.eventPaused(event, generator)) {
         // Nothing is marked: held-back scores stay queued and come out in order later.
-        slot.ReleaseTick = TDisplay_Data::Empty;
+        slot.ReleaseTick = DisplaySlot::Empty;
         m_view.showRow(event, generator, ScoreRowText{});
         return;
     }
@@ -77,9 +79,9 @@ std::optional<ScoreQueuePoller::QueuedScore> ScoreQueuePoller::oldestQueued(Data
     return queued;
 }
 
-TDisplay_Data ScoreQueuePoller::slotFromRow(const ResultSet& row)
+DisplaySlot ScoreQueuePoller::slotFromRow(const ResultSet& row)
 {
-    TDisplay_Data slot;
+    DisplaySlot slot;
     slot.DT = row.dateTime(QStringLiteral("DT"));
     slot.Num = row.int32(QStringLiteral("Num"));
     slot.FName = row.text(QStringLiteral("FName"));
@@ -111,17 +113,17 @@ void ScoreQueuePoller::markTeam(Database& db, int meetId, int num, int event, in
                         || !gymnast.text(QStringLiteral("Team2")).isEmpty()
                         || !gymnast.text(QStringLiteral("Team3")).isEmpty();
     if (onTeam)
-        MarkTeamOnEvent(m_state, gymnast.int32(QStringLiteral("Gym")), event, generator);
+        markTeamOnEvent(m_liveScores, gymnast.int32(QStringLiteral("Gym")), event, generator);
 }
 
 void ScoreQueuePoller::release(int generator, int numEvents)
 {
     const qint64 now = m_clock.now();
-    const int events = CapEventCount(numEvents);
+    const int events = capEventCount(numEvents);
     for (int event = 1; event <= events; ++event) {
-        TDisplay_Data& slot = m_state.DisplayData.at(event, generator);
+        DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
         if (slot.ReleaseTick > 0 && now >= slot.ReleaseTick)
-            slot.ReleaseTick = TDisplay_Data::Released;
+            slot.ReleaseTick = DisplaySlot::Released;
     }
 }
 
@@ -129,7 +131,7 @@ qint64 ScoreQueuePoller::holdUntil() const
 {
     // The clock never reads 0 or less, so a holding slot is always above 0 even when the
     // setting holds nonsense.
-    const qint64 holdMs = qint64(qMax(0, m_state.settings.RefreshInterval)) * 1000;
+    const qint64 holdMs = qint64(qMax(0, m_settings.RefreshInterval)) * 1000;
     return m_clock.now() + holdMs;
 }
 

@@ -10,7 +10,8 @@ class Database;
 class MonotonicClock;
 class ResultSet;
 class RoundMarks;
-struct SharedState;
+struct LiveScoreState;
+struct OperatorSettings;
 
 // One polling round of the live-score generator: for every event of each generator in use
 // whose slot is not holding a score, the oldest queue row not yet taken goes into the
@@ -22,14 +23,16 @@ struct SharedState;
 // again at a later round.
 class ScoreQueuePoller {
 public:
-    ScoreQueuePoller(SharedState& state, const MonotonicClock& clock, PollingView& view);
+    // The hold time is the setting RefreshInterval as it is when a score is taken.
+    ScoreQueuePoller(LiveScoreState& liveScores, const OperatorSettings& settings, const MonotonicClock& clock,
+                     PollingView& view);
 
     void runRound(Database& db);
 
 private:
     struct QueuedScore {
         qint64 dataId = 0;
-        TDisplay_Data slot;
+        DisplaySlot slot;
         int waiting = 0; // rows behind this one
     };
 
@@ -38,12 +41,13 @@ private:
                    const SessionTexts& sessions);
     std::optional<QueuedScore> oldestQueued(Database& db, int event, int meetId, int eventId,
                                             const SessionTexts& sessions) const;
-    static TDisplay_Data slotFromRow(const ResultSet& row);
+    static DisplaySlot slotFromRow(const ResultSet& row);
     void markTeam(Database& db, int meetId, int num, int event, int generator);
     void release(int generator, int numEvents);
     qint64 holdUntil() const;
 
-    SharedState& m_state;
+    LiveScoreState& m_liveScores;
+    const OperatorSettings& m_settings;
     const MonotonicClock& m_clock;
     PollingView& m_view;
 };

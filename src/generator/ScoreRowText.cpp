@@ -1,6 +1,6 @@
 #include "generator/ScoreRowText.h"
 
-#include "app/ScoreFormat.h"
+#include "core/ScoreFormat.h"
 
 namespace lumivane {
 
@@ -10,7 +10,7 @@ constexpr int ScoreBoxWidth = 6;
 
 ScoreRowText ScoreRowText::forScore(int num, double score, int waiting)
 {
-    return {QString::number(num), FormatScore(score).left(ScoreBoxWidth), QString::number(waiting)};
+    return {QString::number(num), formatScore(score).left(ScoreBoxWidth), QString::number(waiting)};
 }
 
 } // namespace lumivane

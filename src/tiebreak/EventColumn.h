@@ -8,8 +8,8 @@ namespace lumivane {
 // The events a gymnast row holds scores for, whatever its event group uses.
 constexpr int GymnastEvents = 6;
 
-// "E" + event + suffix: EventColumn(3, "Final") is E3Final.
-inline QString EventColumn(int event, const char* suffix)
+// "E" + event + suffix: eventColumn(3, "Final") is E3Final.
+inline QString eventColumn(int event, const char* suffix)
 {
     return QStringLiteral("E%1%2").arg(event).arg(QLatin1String(suffix));
 }

@@ -1,6 +1,6 @@
 #include "tiebreak/RankingFilter.h"
 
-#include "db/DbError.h"
+#include "core/DbError.h"
 #include "db/SqlDialect.h"
 #include "db/SqlText.h"
 

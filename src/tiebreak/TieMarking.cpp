@@ -2,7 +2,7 @@
 
 namespace lumivane {
 
-QString TieMark(int status)
+QString tieMark(int status)
 {
     switch (status) {
     case 1:

@@ -8,7 +8,7 @@ namespace lumivane {
 
 // " " for status 0 (no tie), "T" for 1, -1 and -3 (the keys separated the tie), "*" for 2,
 // -2 and 3 (the keys left it unseparated).
-QString TieMark(int status);
+QString tieMark(int status);
 
 // Walks a ranked list once and gives every record its Status and Mark. samePrimary(a, b)
 // tells whether two neighbours share the ranked score, sameKeys(a, b) whether all their tie
@@ -17,7 +17,7 @@ QString TieMark(int status);
 // with the previous record as the previous record's 1, 2 or 3 saw it. The placing rules read
 // these codes, so they must not change.
 template <typename Record, typename SamePrimary, typename SameKeys>
-void MarkTies(QList<Record>& ranked, SamePrimary samePrimary, SameKeys sameKeys)
+void markTies(QList<Record>& ranked, SamePrimary samePrimary, SameKeys sameKeys)
 {
     int status = 0;
     for (qsizetype i = 0; i < ranked.size(); ++i) {
@@ -28,7 +28,7 @@ void MarkTies(QList<Record>& ranked, SamePrimary samePrimary, SameKeys sameKeys)
                 status = 2;
         }
         ranked[i].Status = status;
-        ranked[i].Mark = TieMark(status);
+        ranked[i].Mark = tieMark(status);
     }
 }
 

@@ -9,13 +9,13 @@ constexpr int MaxDisplayLength = 100;
 
 } // namespace
 
-void ConnectedUnitList::AddConnection(const QString& address)
+void ConnectedUnitList::addConnection(const QString& address)
 {
     m_lines.push_back(Line{address, address + QLatin1Char(':')});
     Q_EMIT lineAdded(displayLine(count() - 1));
 }
 
-void ConnectedUnitList::RemoveConnection(const QString& address)
+void ConnectedUnitList::removeConnection(const QString& address)
 {
     const int index = firstLineOf(address);
     if (index < 0)
@@ -24,7 +24,7 @@ void ConnectedUnitList::RemoveConnection(const QString& address)
     Q_EMIT lineRemoved(index);
 }
 
-void ConnectedUnitList::SetConnectionUnit(const QString& address, const QString& unitId)
+void ConnectedUnitList::setConnectionUnit(const QString& address, const QString& unitId)
 {
     const int index = firstLineOf(address);
     if (index < 0)

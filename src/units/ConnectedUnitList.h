@@ -17,11 +17,11 @@ public:
     using QObject::QObject;
 
     // Appends a line for the address, also when one exists already.
-    void AddConnection(const QString& address);
+    void addConnection(const QString& address);
     // Removes the first line of the address; none, nothing happens.
-    void RemoveConnection(const QString& address);
+    void removeConnection(const QString& address);
     // Rewrites the first line of the address with the unit ID; none, nothing happens.
-    void SetConnectionUnit(const QString& address, const QString& unitId);
+    void setConnectionUnit(const QString& address, const QString& unitId);
 
     int count() const { return int(m_lines.size()); }
     QString line(int index) const { return m_lines.at(std::size_t(index)).text; }

@@ -1,48 +1,53 @@
 #include "units/DisplayCommands.h"
 
-#include "app/SharedState.h"
+#include "core/OperatorSettings.h"
+#include "units/ConnectedUnitList.h"
+#include "units/UnitCommandQueue.h"
 
 #include <algorithm>
 
 namespace lumivane {
 
-DisplayCommands::DisplayCommands(SharedState& state) : m_state(state) {}
-
-void DisplayCommands::QueueCommand(int code, const QString& unitId, const QString& fileName)
+DisplayCommands::DisplayCommands(UnitCommandQueue& queue, const ConnectedUnitList& units, const OperatorSettings& settings)
+    : m_queue(queue), m_units(units), m_settings(settings)
 {
-    m_state.CommandQueue.queue(code, unitId, fileName, m_state.connectedUnits.unitIds());
 }
 
-void DisplayCommands::QueueCountdown()
+void DisplayCommands::queueCommand(int code, const QString& unitId, const QString& fileName)
 {
-    QueueCommand(CommandCode::Countdown, m_state.settings.UnitID);
+    m_queue.queue(code, unitId, fileName, m_units.unitIds());
 }
 
-void DisplayCommands::QueueResults(const QString& unitId)
+void DisplayCommands::queueCountdown()
 {
-    QueueCommand(CommandCode::Results, unitId);
+    queueCommand(CommandCode::Countdown, m_settings.UnitID);
 }
 
-void DisplayCommands::QueueNCAAEvent()
+void DisplayCommands::queueResults(const QString& unitId)
 {
-    QueueCommand(CommandCode::NCAAEvent, m_state.settings.UnitID);
+    queueCommand(CommandCode::Results, unitId);
 }
 
-void DisplayCommands::QueueClear(const QString& unitId)
+void DisplayCommands::queueNcaaEvent()
 {
-    QueueCommand(CommandCode::ClearGraphics, unitId);
+    queueCommand(CommandCode::NCAAEvent, m_settings.UnitID);
 }
 
-void DisplayCommands::QueueRestartAdCycle()
+void DisplayCommands::queueClear(const QString& unitId)
 {
-    QueueCommand(CommandCode::RestartAdCycle, m_state.settings.UnitID);
+    queueCommand(CommandCode::ClearGraphics, unitId);
 }
 
-void DisplayCommands::QueueGraphic(const QString& typed)
+void DisplayCommands::queueRestartAdCycle()
+{
+    queueCommand(CommandCode::RestartAdCycle, m_settings.UnitID);
+}
+
+void DisplayCommands::queueGraphic(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return;
-    QueueCommand(CommandCode::ShowGraphic, m_state.settings.UnitID, graphicFileName(typed));
+    queueCommand(CommandCode::ShowGraphic, m_settings.UnitID, graphicFileName(typed));
 }
 
 QString DisplayCommands::graphicFileName(const QString& typed)

@@ -1,35 +1,38 @@
 #include "units/DisplayUnitDesk.h"
 
-#include "app/SharedState.h"
+#include "core/OperatorSettings.h"
+#include "units/ConnectedUnitList.h"
 #include "units/GeneratorStateView.h"
+#include "units/UnitCommandQueue.h"
 #include "units/UnitRecords.h"
 
 namespace lumivane {
 
-DisplayUnitDesk::DisplayUnitDesk(SharedState& state, const GeneratorStateView& generator)
-    : m_state(state), m_generator(generator)
+DisplayUnitDesk::DisplayUnitDesk(Sources sources, const GeneratorStateView& generator)
+    : m_sources(sources), m_generator(generator)
 {
 }
 
 void DisplayUnitDesk::connectionOpened(const QString& address)
 {
-    m_state.connectedUnits.AddConnection(address);
+    m_sources.connectedUnits.addConnection(address);
 }
 
 void DisplayUnitDesk::connectionClosed(const QString& address)
 {
-    m_state.connectedUnits.RemoveConnection(address);
+    m_sources.connectedUnits.removeConnection(address);
 }
 
 XmlRpcValue DisplayUnitDesk::check(const QString& address, const QString& unitId)
 {
     XmlRpcValue reply = XmlRpcValue::array();
     if (!unitId.isEmpty()) {
-        m_state.connectedUnits.SetConnectionUnit(address, unitId);
-        for (const TUnitCommand& command : m_state.CommandQueue.takeFor(unitId))
-            reply.append(UnitRecords::command(command, m_state));
+        m_sources.connectedUnits.setConnectionUnit(address, unitId);
+        for (const UnitCommand& command : m_sources.commandQueue.takeFor(unitId))
+            reply.append(UnitRecords::command(command, m_sources.screens));
         if (sendsLiveScoresTo(unitId))
-            reply.append(UnitRecords::liveScores(m_state, m_generator.dualSession()));
+            reply.append(UnitRecords::liveScores(m_sources.liveScores, m_sources.settings.CycleRate,
+                                                 m_generator.dualSession()));
     }
     if (reply.items().empty())
         reply.append(UnitRecords::nothing());
@@ -38,9 +41,8 @@ XmlRpcValue DisplayUnitDesk::check(const QString& address, const QString& unitId
 
 bool DisplayUnitDesk::sendsLiveScoresTo(const QString& unitId) const
 {
-    const QString& mainUnit = m_state.settings.UnitID;
-    return m_generator.runningOrPaused() && !m_generator.ncaaMode()
-        && (mainUnit.isEmpty() || unitId == mainUnit);
+    const QString& mainUnit = m_sources.settings.UnitID;
+    return m_generator.runningOrPaused() && !m_generator.ncaaMode() && (mainUnit.isEmpty() || unitId == mainUnit);
 }
 
 } // namespace lumivane

@@ -4,14 +4,27 @@
 
 namespace lumivane {
 
+class ConnectedUnitList;
 class GeneratorStateView;
-struct SharedState;
+class UnitCommandQueue;
+struct LiveScoreState;
+struct OperatorSettings;
+struct ScreenRecords;
 
 // Answers the display units on the main thread: keeps the connected-units lines and
 // builds each "check" reply from the unit's queued commands and the live scores.
 class DisplayUnitDesk : public UnitEventHandler {
 public:
-    DisplayUnitDesk(SharedState& state, const GeneratorStateView& generator);
+    // The shared state the replies are built from.
+    struct Sources {
+        ConnectedUnitList& connectedUnits;
+        UnitCommandQueue& commandQueue;
+        const OperatorSettings& settings;
+        const ScreenRecords& screens;
+        const LiveScoreState& liveScores;
+    };
+
+    DisplayUnitDesk(Sources sources, const GeneratorStateView& generator);
 
     void connectionOpened(const QString& address) override;
     void connectionClosed(const QString& address) override;
@@ -20,7 +33,7 @@ public:
 private:
     bool sendsLiveScoresTo(const QString& unitId) const;
 
-    SharedState& m_state;
+    Sources m_sources;
     const GeneratorStateView& m_generator;
 };
 

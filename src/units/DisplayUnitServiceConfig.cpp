@@ -1,12 +1,12 @@
 #include "units/DisplayUnitServiceConfig.h"
 
-#include "app/RegistryKey.h"
+#include "core/SettingsKey.h"
 
 namespace lumivane {
 
 namespace {
 
-quint16 readPort(const RegistryKey& options, const QString& name, quint16 defaultPort)
+quint16 readPort(const SettingsKey& options, const QString& name, quint16 defaultPort)
 {
     const int port = options.readInteger(name, defaultPort);
     return port >= 1 && port <= 65535 ? quint16(port) : defaultPort;
@@ -14,7 +14,7 @@ quint16 readPort(const RegistryKey& options, const QString& name, quint16 defaul
 
 } // namespace
 
-DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const RegistryKey& options)
+DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const SettingsKey& options)
 {
     DisplayUnitServiceConfig config;
     config.httpPort = readPort(options, QStringLiteral("HttpPort"), DefaultHttpPort);

@@ -6,7 +6,7 @@
 
 namespace lumivane {
 
-class RegistryKey;
+class SettingsKey;
 
 // Where and how the display-unit service listens. The defaults are the venue's; tests
 // bind to loopback with port 0 (any free port) and shorten the times.
@@ -27,7 +27,7 @@ struct DisplayUnitServiceConfig {
 
     // The ports from section "Options" (HttpPort, UdpPort); a value that is missing or not
     // a port number gives the default.
-    static DisplayUnitServiceConfig fromSettings(const RegistryKey& options);
+    static DisplayUnitServiceConfig fromSettings(const SettingsKey& options);
 };
 
 } // namespace lumivane

@@ -17,7 +17,7 @@ constexpr int Results = 1022;
 } // namespace CommandCode
 
 // One command waiting for one display unit.
-struct TUnitCommand {
+struct UnitCommand {
     QString UnitID;
     int Command = 0;
     QString FileName; // only for ShowGraphic

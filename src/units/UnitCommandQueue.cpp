@@ -10,20 +10,20 @@ void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fil
     const std::lock_guard lock(m_mutex);
     for (const QString& lineUnitId : lineUnitIds) {
         const QString& target = unitId.isEmpty() ? lineUnitId : unitId;
-        const bool waiting = std::any_of(m_commands.begin(), m_commands.end(), [&](const TUnitCommand& command) {
+        const bool waiting = std::any_of(m_commands.begin(), m_commands.end(), [&](const UnitCommand& command) {
             return command.Command == code && command.UnitID == target;
         });
         if (!waiting)
-            m_commands.push_back(TUnitCommand{target, code, fileName});
+            m_commands.push_back(UnitCommand{target, code, fileName});
     }
 }
 
-std::vector<TUnitCommand> UnitCommandQueue::takeFor(const QString& unitId)
+std::vector<UnitCommand> UnitCommandQueue::takeFor(const QString& unitId)
 {
     const std::lock_guard lock(m_mutex);
-    std::vector<TUnitCommand> taken;
-    std::vector<TUnitCommand> kept;
-    for (TUnitCommand& command : m_commands)
+    std::vector<UnitCommand> taken;
+    std::vector<UnitCommand> kept;
+    for (UnitCommand& command : m_commands)
         (command.UnitID == unitId ? taken : kept).push_back(std::move(command));
     m_commands = std::move(kept);
     return taken;
@@ -35,7 +35,7 @@ void UnitCommandQueue::clear()
     m_commands.clear();
 }
 
-std::vector<TUnitCommand> UnitCommandQueue::pending() const
+std::vector<UnitCommand> UnitCommandQueue::pending() const
 {
     const std::lock_guard lock(m_mutex);
     return m_commands;

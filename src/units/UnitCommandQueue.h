@@ -18,16 +18,16 @@ public:
     void queue(int code, const QString& unitId, const QString& fileName, const QStringList& lineUnitIds);
 
     // Removes and returns the commands for exactly this unit ID, in queue order.
-    std::vector<TUnitCommand> takeFor(const QString& unitId);
+    std::vector<UnitCommand> takeFor(const QString& unitId);
 
     // Drops every waiting command.
     void clear();
 
-    std::vector<TUnitCommand> pending() const;
+    std::vector<UnitCommand> pending() const;
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<TUnitCommand> m_commands;
+    std::vector<UnitCommand> m_commands;
 };
 
 } // namespace lumivane

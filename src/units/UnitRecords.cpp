@@ -1,6 +1,7 @@
 #include "units/UnitRecords.h"
 
-#include "app/SharedState.h"
+#include "core/LiveScoreState.h"
+#include "core/ScreenRecords.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ XmlRpcValue textArray(const QStringList& lines)
     return array;
 }
 
-XmlRpcValue countdown(const TTimerInfo& timer)
+XmlRpcValue countdown(const CountdownScreen& timer)
 {
     XmlRpcValue record = commandRecord(CommandCode::Countdown);
     record.add(QStringLiteral("status"), timer.Status);
@@ -32,14 +33,14 @@ XmlRpcValue countdown(const TTimerInfo& timer)
     return record;
 }
 
-XmlRpcValue results(const TLeaderData& leaders)
+XmlRpcValue results(const ResultsScreen& leaders)
 {
     XmlRpcValue record = commandRecord(CommandCode::Results);
     record.add(QStringLiteral("restype"), leaders.ResType);
     record.add(QStringLiteral("title"), leaders.Title);
     record.add(QStringLiteral("evname"), leaders.EvName);
     XmlRpcValue scores = XmlRpcValue::array();
-    for (const TScoreData& row : leaders.Rows) {
+    for (const ResultsRow& row : leaders.Rows) {
         XmlRpcValue line = XmlRpcValue::record();
         line.add(QStringLiteral("place"), row.Place);
         line.add(QStringLiteral("name"), row.Name);
@@ -51,7 +52,7 @@ XmlRpcValue results(const TLeaderData& leaders)
     return record;
 }
 
-XmlRpcValue ncaaEvent(const TNCAAData& ncaa)
+XmlRpcValue ncaaEvent(const NcaaEventScreen& ncaa)
 {
     XmlRpcValue record = commandRecord(CommandCode::NCAAEvent);
     record.add(QStringLiteral("team"), ncaa.Team);
@@ -59,7 +60,7 @@ XmlRpcValue ncaaEvent(const TNCAAData& ncaa)
     record.add(QStringLiteral("evscore"), ncaa.EvScore);
     record.add(QStringLiteral("tmscore"), ncaa.TmScore);
     XmlRpcValue scores = XmlRpcValue::array();
-    for (const TPlayerData& player : ncaa.Scores) {
+    for (const NcaaEventLine& player : ncaa.Scores) {
         XmlRpcValue line = XmlRpcValue::record();
         line.add(QStringLiteral("name"), player.Name);
         line.add(QStringLiteral("score"), player.Score);
@@ -75,11 +76,11 @@ QString initial(const QString& firstName)
     return firstName.left(!firstName.isEmpty() && firstName.front().isHighSurrogate() ? 2 : 1);
 }
 
-XmlRpcValue eventScore(const QString& eventName, const TDisplay_Data& slot)
+XmlRpcValue eventScore(const QString& eventName, const DisplaySlot& slot)
 {
     XmlRpcValue score = XmlRpcValue::record();
     score.add(QStringLiteral("event"), eventName);
-    if (slot.ReleaseTick == TDisplay_Data::Empty) {
+    if (slot.ReleaseTick == DisplaySlot::Empty) {
         score.add(QStringLiteral("flg"), false);
         score.add(QStringLiteral("num"), -1);
         score.add(QStringLiteral("name"), QString());
@@ -93,23 +94,24 @@ XmlRpcValue eventScore(const QString& eventName, const TDisplay_Data& slot)
     return score;
 }
 
-XmlRpcValue clubData(const SharedState& state, int generator)
+XmlRpcValue clubData(const LiveScoreState& liveScores, int generator)
 {
-    const TSettings& settings = state.Settings.at(std::size_t(generator - 1));
+    const GeneratorHeading& heading = liveScores.headings.at(std::size_t(generator - 1));
     XmlRpcValue club = XmlRpcValue::record();
-    club.add(QStringLiteral("title"), settings.Title);
+    club.add(QStringLiteral("title"), heading.Title);
     XmlRpcValue scores = XmlRpcValue::array();
     // A group's event count comes from the database: never trust it beyond the six slots.
-    const int events = std::clamp(settings.NumEvents, 0, MaxEvents);
+    const int events = std::clamp(heading.NumEvents, 0, MaxEvents);
     for (int event = 1; event <= events; ++event)
-        scores.append(eventScore(settings.EventNames.at(std::size_t(event - 1)), state.DisplayData.at(event, generator)));
+        scores.append(
+            eventScore(heading.EventNames.at(std::size_t(event - 1)), liveScores.displaySlots.at(event, generator)));
     club.add(QStringLiteral("scores"), std::move(scores));
     return club;
 }
 
 } // namespace
 
-XmlRpcValue UnitRecords::command(const TUnitCommand& command, const SharedState& state)
+XmlRpcValue UnitRecords::command(const UnitCommand& command, const ScreenRecords& screens)
 {
     switch (command.Command) {
     case CommandCode::ShowGraphic: {
@@ -118,25 +120,25 @@ XmlRpcValue UnitRecords::command(const TUnitCommand& command, const SharedState&
         return record;
     }
     case CommandCode::NCAAEvent:
-        return ncaaEvent(state.NCAAData);
+        return ncaaEvent(screens.ncaaEvent);
     case CommandCode::Countdown:
-        return countdown(state.TimerInfo);
+        return countdown(screens.countdown);
     case CommandCode::Results:
-        return results(state.LeaderData);
+        return results(screens.results);
     default:
         return commandRecord(command.Command);
     }
 }
 
-XmlRpcValue UnitRecords::liveScores(const SharedState& state, bool dual)
+XmlRpcValue UnitRecords::liveScores(const LiveScoreState& liveScores, int cycleRate, bool dual)
 {
     XmlRpcValue record = commandRecord(CommandCode::LiveScores);
-    record.add(QStringLiteral("cyclerate"), state.settings.CycleRate);
+    record.add(QStringLiteral("cyclerate"), cycleRate);
     record.add(QStringLiteral("dual"), dual);
     XmlRpcValue clubs = XmlRpcValue::array();
-    clubs.append(clubData(state, 1));
+    clubs.append(clubData(liveScores, 1));
     if (dual)
-        clubs.append(clubData(state, 2));
+        clubs.append(clubData(liveScores, 2));
     record.add(QStringLiteral("clubdata"), std::move(clubs));
     return record;
 }

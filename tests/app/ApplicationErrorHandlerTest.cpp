@@ -1,9 +1,9 @@
 #include "RecordingRestart.h"
 #include "ScriptedOperator.h"
 
-#include "app/ApplicationErrorHandler.h"
+#include "core/ApplicationErrorHandler.h"
 #include "app/LumivaneApplication.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QTest>
 #include <QTimer>
@@ -28,7 +28,7 @@ protected:
     template <typename Error>
     void fail(const Error& error)
     {
-        handler.ConnectionLost(std::make_exception_ptr(error));
+        handler.handleError(std::make_exception_ptr(error));
     }
 
     ScriptedOperator answers;
@@ -77,7 +77,7 @@ TEST_F(ApplicationErrorHandlerTest, AnyOtherErrorIsShownAndTheProgramCarriesOn)
 {
     fail(DbError(DbError::StatementFailed, QStringLiteral("relation \"scorequeue\" does not exist")));
     fail(std::runtime_error("out of range"));
-    handler.ConnectionLost(std::make_exception_ptr(42));
+    handler.handleError(std::make_exception_ptr(42));
 
     ASSERT_EQ(answers.messages.size(), 3);
     const QString title = QStringLiteral("Lumivane v5.9.6 - Title");

@@ -1,7 +1,7 @@
 // meetdb and scoring-sim as an operator or a script calls them: clear lines, honest exit codes.
 #include "ScratchDatabase.h"
 #include "SettingsSandbox.h"
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/ServerList.h"
 
 #include <QCoreApplication>
@@ -103,7 +103,7 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
                   .exitCode,
               0);
 
-    ServerList list(RegistryKey::kestrova());
+    ServerList list(SettingsKey::kestrova());
     const QList<RegisteredServer> servers = list.entries();
     ASSERT_EQ(servers.size(), 2);
     EXPECT_EQ(servers.at(0).name, QStringLiteral("Demo Meet"));

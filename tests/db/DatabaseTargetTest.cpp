@@ -1,5 +1,5 @@
 #include "db/DatabaseTarget.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <gtest/gtest.h>
 

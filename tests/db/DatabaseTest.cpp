@@ -1,7 +1,7 @@
 // Opening databases, reading values safely, and the error codes of failures.
 #include "ScratchDatabase.h"
 #include "db/Database.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The meet schema on both engines: keys, references and their delete rules, versions.
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/DatabaseVersion.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -57,21 +57,21 @@ protected:
 
 TEST_P(MeetSchema, CreatesEveryTableWithTheCurrentVersion)
 {
-    for (const TnxcgTableInfo& table : SchemaTables())
-        EXPECT_TRUE(m_db->hasTable(table.TableName)) << table.TableName.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(*m_db), SchemaVersion());
+    for (const SchemaTable& table : schemaTables())
+        EXPECT_TRUE(m_db->hasTable(table.name)) << table.name.toStdString();
+    EXPECT_EQ(readDatabaseVersion(*m_db), schemaVersion());
 }
 
 TEST_P(MeetSchema, StoredVersionsRoundTripAndAMissingOneReadsZero)
 {
-    for (quint32 version : {EncodeVersion(5, 9, 5, 0), EncodeVersion(5, 9, 7, 0), 0x85090600u, 0xFFFFFFFFu}) {
+    for (quint32 version : {encodeVersion(5, 9, 5, 0), encodeVersion(5, 9, 7, 0), 0x85090600u, 0xFFFFFFFFu}) {
         m_db->exec(QStringLiteral("update DBVersion set Version = ?"), {qint64(version)});
-        EXPECT_EQ(ReadDatabaseVersion(*m_db), version) << VersionText(version).toStdString();
+        EXPECT_EQ(readDatabaseVersion(*m_db), version) << versionText(version).toStdString();
     }
     m_db->exec(QStringLiteral("update DBVersion set Version = null"));
-    EXPECT_EQ(ReadDatabaseVersion(*m_db), 0u);
+    EXPECT_EQ(readDatabaseVersion(*m_db), 0u);
     m_db->exec(QStringLiteral("delete from DBVersion"));
-    EXPECT_EQ(ReadDatabaseVersion(*m_db), 0u);
+    EXPECT_EQ(readDatabaseVersion(*m_db), 0u);
     expectRefused(QStringLiteral("insert into DBVersion (Version) values (4294967296)"));
 }
 

@@ -1,4 +1,4 @@
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@ using namespace lumivane;
 
 TEST(SchemaVersion, IsFiveNineSixZero)
 {
-    EXPECT_EQ(SchemaVersion(), 0x05090600u);
-    EXPECT_EQ(SchemaVersion(), 84477440u);
-    EXPECT_EQ(SchemaVersionText(), QStringLiteral("5.9.6.0"));
+    EXPECT_EQ(schemaVersion(), 0x05090600u);
+    EXPECT_EQ(schemaVersion(), 84477440u);
+    EXPECT_EQ(schemaVersionText(), QStringLiteral("5.9.6.0"));
 }
 
 TEST(SchemaVersion, FormatsEveryStoredValueByteByByte)
@@ -24,9 +24,9 @@ TEST(SchemaVersion, FormatsEveryStoredValueByteByByte)
         {0x00000001u, "0.0.0.1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VersionText(c.stored), QString::fromLatin1(c.text));
+        EXPECT_EQ(versionText(c.stored), QString::fromLatin1(c.text));
         quint32 parsed = 0;
-        ASSERT_TRUE(ParseVersionText(QString::fromLatin1(c.text), parsed)) << c.text;
+        ASSERT_TRUE(parseVersionText(QString::fromLatin1(c.text), parsed)) << c.text;
         EXPECT_EQ(parsed, c.stored);
     }
 }
@@ -35,11 +35,11 @@ TEST(SchemaVersion, ParsingRefusesWhatIsNotFourBytes)
 {
     for (const char* text : {"5.9.6", "5.9.6.0.1", "256.0.0.0", "5.9.x.0", "", "-1.0.0.0"}) {
         quint32 parsed = 0;
-        EXPECT_FALSE(ParseVersionText(QString::fromLatin1(text), parsed)) << text;
+        EXPECT_FALSE(parseVersionText(QString::fromLatin1(text), parsed)) << text;
     }
 }
 
-TEST(SchemaTables, ListsTheCatalogueInOrderWithItsFieldCounts)
+TEST(schemaTables, ListsTheCatalogueInOrderWithItsFieldCounts)
 {
     const struct {
         const char* name;
@@ -54,19 +54,19 @@ TEST(SchemaTables, ListsTheCatalogueInOrderWithItsFieldCounts)
         {"QueueDone", 2},    {"SessAgeGrp", 11},  {"Sessions", 11},   {"JudgePanels", 6},    {"States", 3},
         {"Transact", 9},     {"Triggers", 7},
     };
-    const auto& tables = SchemaTables();
+    const auto& tables = schemaTables();
     ASSERT_EQ(tables.size(), 37);
     for (int i = 0; i < 37; ++i) {
-        const TableDefinition table = tables.at(i).Builder();
-        EXPECT_EQ(tables.at(i).TableName, QString::fromLatin1(catalogue[i].name));
-        EXPECT_EQ(table.name, tables.at(i).TableName);
+        const TableDefinition table = tables.at(i).builder();
+        EXPECT_EQ(tables.at(i).name, QString::fromLatin1(catalogue[i].name));
+        EXPECT_EQ(table.name, tables.at(i).name);
         EXPECT_EQ(table.fields.size(), catalogue[i].fields) << catalogue[i].name;
     }
 }
 
-TEST(SchemaTables, GymnastsHoldsTheEventRunsInDictionaryOrder)
+TEST(schemaTables, GymnastsHoldsTheEventRunsInDictionaryOrder)
 {
-    const TableDefinition gymnasts = SchemaTables().at(16).Builder();
+    const TableDefinition gymnasts = schemaTables().at(16).builder();
     QStringList names;
     for (const FieldDefinition& field : gymnasts.fields)
         names << field.name;

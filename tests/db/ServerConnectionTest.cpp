@@ -6,7 +6,7 @@
 #include "ScriptedServerChooser.h"
 #include "SettingsSandbox.h"
 
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/ConnectionDialogs.h"
 #include "db/ServerConnection.h"
 
@@ -35,19 +35,19 @@ public:
     bool connect(ServerConnection& connection)
     {
         bool abort = false;
-        connection.ConnectToServer(abort);
+        connection.connectToServer(abort);
         return !abort;
     }
 
     SettingsSandbox sandbox;
-    RegistryKey key = RegistryKey::kestrova();
+    SettingsKey key = SettingsKey::kestrova();
     ScriptedOperator answers;
     ScriptedServerChooser chooser;
 };
 
 // A meet database of the given schema version.
 struct MeetServer {
-    explicit MeetServer(SqlEngine engine, quint32 version = SchemaVersion()) : scratch(engine)
+    explicit MeetServer(SqlEngine engine, quint32 version = schemaVersion()) : scratch(engine)
     {
         scratch.createMeetSchema(version);
     }
@@ -146,7 +146,7 @@ TEST_P(ServerConnectionOnEngine, YesThenCancelEndsAndYesThenOkStartsANewPass)
     // the list again and connects.
     ConnectionScene again;
     again.chooseServer(QStringLiteral("Nowhere"));
-    again.chooser.beforeChoosing = [&](RegistryKey& key) {
+    again.chooser.beforeChoosing = [&](SettingsKey& key) {
         ServerList(key).save({meet.entry(QStringLiteral("Found It"))});
     };
     again.chooser.choices = {QStringLiteral("Found It")};
@@ -258,11 +258,11 @@ TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
 {
     ConnectionScene scene;
     const auto connection = scene.connection();
-    ASSERT_FALSE(connection->TryWinsockConnect(QStringLiteral("localhost:x")));
+    ASSERT_FALSE(connection->connectOverTcp(QStringLiteral("localhost:x")));
     const QString reason = connection->lastConnectError();
     // Another PC has no local transport: no attempt is made and the last reason stands.
-    EXPECT_FALSE(connection->TryNamedPipeConnect(QStringLiteral("192.0.2.10")));
-    EXPECT_FALSE(connection->TryNamedPipeConnect(QStringLiteral("scorepc.example")));
+    EXPECT_FALSE(connection->connectLocally(QStringLiteral("192.0.2.10")));
+    EXPECT_FALSE(connection->connectLocally(QStringLiteral("scorepc.example")));
     EXPECT_EQ(connection->lastConnectError(), reason);
 }
 

@@ -22,7 +22,7 @@ protected:
     }
 
     SettingsSandbox sandbox;
-    RegistryKey key = RegistryKey::kestrova();
+    SettingsKey key = SettingsKey::kestrova();
     ServerRecords records{key};
 };
 
@@ -36,16 +36,16 @@ RegisteredServer server(const char* name, const char* ip = "10.0.0.1", const cha
 TEST_F(ServerRecordsTest, LoadsTheNamedEntriesSortedAndMakesTheServerInUseCurrent)
 {
     save({server("Gym B"), server(""), server("gym a"), server("Annex")});
-    records.LoadServers(QStringLiteral("GYM B"));
+    records.loadServers(QStringLiteral("GYM B"));
     QStringList names;
     for (const RegisteredServer& s : records.records())
         names << s.name;
     EXPECT_EQ(names, QStringList({QStringLiteral("Annex"), QStringLiteral("gym a"), QStringLiteral("Gym B")}));
     EXPECT_EQ(records.current().name, QStringLiteral("Gym B")) << "found ignoring case";
 
-    records.LoadServers(QStringLiteral("Elsewhere"));
+    records.loadServers(QStringLiteral("Elsewhere"));
     EXPECT_EQ(records.currentIndex(), 0);
-    records.LoadServers(QString());
+    records.loadServers(QString());
     EXPECT_EQ(records.currentIndex(), 0);
 }
 
@@ -67,14 +67,14 @@ TEST_F(ServerRecordsTest, RefusesIncompleteEntriesWithTheValidationMessage)
     };
     for (const auto& c : cases) {
         SettingsSandbox fresh;
-        ServerRecords records(RegistryKey::kestrova());
-        records.LoadServers(QString());
+        ServerRecords records(SettingsKey::kestrova());
+        records.loadServers(QString());
         records.insert();
         const auto refusal = records.post(c.texts);
         if (*c.message == '\0') {
             EXPECT_FALSE(refusal) << qPrintable(c.texts.name);
             EXPECT_EQ(records.state(), ServerRecords::State::Browse);
-            EXPECT_EQ(ServerList(RegistryKey::kestrova()).entries().size(), 1);
+            EXPECT_EQ(ServerList(SettingsKey::kestrova()).entries().size(), 1);
             continue;
         }
         ASSERT_TRUE(refusal) << c.message;
@@ -82,14 +82,14 @@ TEST_F(ServerRecordsTest, RefusesIncompleteEntriesWithTheValidationMessage)
                                                  MessageIcon::Warning}));
         EXPECT_EQ(refusal->focus, c.focus) << c.message;
         EXPECT_EQ(records.state(), ServerRecords::State::Insert) << "still being entered";
-        EXPECT_TRUE(ServerList(RegistryKey::kestrova()).entries().isEmpty()) << "nothing written";
+        EXPECT_TRUE(ServerList(SettingsKey::kestrova()).entries().isEmpty()) << "nothing written";
     }
 }
 
 TEST_F(ServerRecordsTest, NamesMustDifferFromTheSavedOnesIgnoringCase)
 {
     save({server("Server A"), server("Server B")});
-    records.LoadServers(QStringLiteral("Server A"));
+    records.loadServers(QStringLiteral("Server A"));
 
     // Renaming only in case is no duplicate.
     records.edit();
@@ -117,7 +117,7 @@ TEST_F(ServerRecordsTest, NamesMustDifferFromTheSavedOnesIgnoringCase)
 TEST_F(ServerRecordsTest, EveryPostAndDeleteRewritesTheSavedListInNameOrder)
 {
     save({server("Beta"), server("Gamma")});
-    records.LoadServers(QString());
+    records.loadServers(QString());
     records.insert();
     EXPECT_FALSE(records.post({QStringLiteral("  Alpha "), QStringLiteral(" 10.1.1.1"), {}, QStringLiteral("Remote")}));
     EXPECT_EQ(records.current().name, QStringLiteral("Alpha"));
@@ -142,11 +142,11 @@ TEST_F(ServerRecordsTest, EveryPostAndDeleteRewritesTheSavedListInNameOrder)
 TEST_F(ServerRecordsTest, DeletingTheLastEntryLeavesAnEmptyList)
 {
     save({server("Only")});
-    records.LoadServers(QString());
+    records.loadServers(QString());
     records.deleteCurrent();
     EXPECT_TRUE(records.records().isEmpty());
     EXPECT_EQ(records.currentIndex(), -1);
-    const RegistryKey list = key.subKey(QStringLiteral("Servers"));
+    const SettingsKey list = key.subKey(QStringLiteral("Servers"));
     EXPECT_EQ(list.readString(QStringLiteral("NumServers")), QStringLiteral("0"));
     EXPECT_EQ(list.subKey(QStringLiteral("Server1")).readString(QStringLiteral("Name"), QStringLiteral("gone")),
               QStringLiteral("gone"));
@@ -165,7 +165,7 @@ TEST(ServerRecords, IsValidIPAddressAcceptsOnlyFourDottedBytes)
         {"1111111111111111", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ServerRecords::IsValidIPAddress(QString::fromLatin1(c.text)), c.valid) << c.text;
+        EXPECT_EQ(ServerRecords::isValidIPAddress(QString::fromLatin1(c.text)), c.valid) << c.text;
 }
 
 TEST(ServerRecords, AScannedAddressBecomesTheIPOrTheHostOfANewEntry)

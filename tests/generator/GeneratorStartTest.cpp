@@ -1,7 +1,7 @@
 // Start's database steps: registration, NCAA reset, dual-session checks, captured settings.
 #include "SmallMeet.h"
 #include "ScratchDatabase.h"
-#include "app/SharedState.h"
+#include "core/LiveScoreState.h"
 #include "generator/GeneratorStart.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_db;
-    SharedState m_state;
+    LiveScoreState m_liveScores;
 };
 
 } // namespace
@@ -76,7 +76,7 @@ TEST(DualSessionCheck, RefusesMissingOrEqualSessionsOfOneGroup)
 TEST_P(GeneratorStarting, RegistersThisProgramOnceAndLeavesOtherRowsAlone)
 {
     MeetBuilder(*m_db).scoreApp(1, QStringLiteral("Kestrova"));
-    GeneratorStart start(*m_db, m_state);
+    GeneratorStart start(*m_db, m_liveScores);
     EXPECT_FALSE(start.run(request(false, 1, {})).has_value());
     EXPECT_FALSE(start.run(request(false, 1, {})).has_value());
     EXPECT_EQ(registrations(), 1);
@@ -94,20 +94,20 @@ TEST_P(GeneratorStarting, RegistersThisProgramOnceAndLeavesOtherRowsAlone)
 
 TEST_P(GeneratorStarting, CapturesTitleAndEventNamesOfEachGenerator)
 {
-    m_state.Settings[1].Title = QStringLiteral("kept");
-    ASSERT_FALSE(GeneratorStart(*m_db, m_state).run(request(false, 1, QStringLiteral("1"))).has_value());
-    EXPECT_EQ(m_state.Settings[0].Title, QStringLiteral("1 - Morning"));
-    EXPECT_EQ(m_state.Settings[0].NumEvents, 4);
-    EXPECT_EQ(m_state.Settings[0].EventNames,
+    m_liveScores.headings[1].Title = QStringLiteral("kept");
+    ASSERT_FALSE(GeneratorStart(*m_db, m_liveScores).run(request(false, 1, QStringLiteral("1"))).has_value());
+    EXPECT_EQ(m_liveScores.headings[0].Title, QStringLiteral("1 - Morning"));
+    EXPECT_EQ(m_liveScores.headings[0].NumEvents, 4);
+    EXPECT_EQ(m_liveScores.headings[0].EventNames,
               (std::array<QString, 6>{"Vault", "Bars", "Beam", "Floor", "", ""}));
-    EXPECT_EQ(m_state.Settings[1].Title, QStringLiteral("kept")) << "generator 2 untouched without dual";
+    EXPECT_EQ(m_liveScores.headings[1].Title, QStringLiteral("kept")) << "generator 2 untouched without dual";
 
-    ASSERT_FALSE(GeneratorStart(*m_db, m_state).run(request(true, 2, QStringLiteral("O'B"), 1, QStringLiteral("1"))).has_value());
-    EXPECT_EQ(m_state.Settings[0].Title, QStringLiteral("O'B - Quoted"));
-    EXPECT_EQ(m_state.Settings[0].NumEvents, 6);
-    EXPECT_EQ(m_state.Settings[0].EventNames[5], QStringLiteral("HB"));
-    EXPECT_EQ(m_state.Settings[1].Title, QStringLiteral("1 - Morning"));
-    EXPECT_EQ(m_state.Settings[1].NumEvents, 4);
+    ASSERT_FALSE(GeneratorStart(*m_db, m_liveScores).run(request(true, 2, QStringLiteral("O'B"), 1, QStringLiteral("1"))).has_value());
+    EXPECT_EQ(m_liveScores.headings[0].Title, QStringLiteral("O'B - Quoted"));
+    EXPECT_EQ(m_liveScores.headings[0].NumEvents, 6);
+    EXPECT_EQ(m_liveScores.headings[0].EventNames[5], QStringLiteral("HB"));
+    EXPECT_EQ(m_liveScores.headings[1].Title, QStringLiteral("1 - Morning"));
+    EXPECT_EQ(m_liveScores.headings[1].NumEvents, 4);
 }
 
 TEST_P(GeneratorStarting, TitleStaysEmptyWithoutASessionRowOfTheMeet)
@@ -115,41 +115,41 @@ TEST_P(GeneratorStarting, TitleStaysEmptyWithoutASessionRowOfTheMeet)
     m_db->exec(QStringLiteral("insert into Events (EventID, %1, NumEvents, Event6) values (9, 'Odd', 11, 'Last')")
                    .arg(SqlDialect::name(QStringLiteral("Group"))));
     for (const QString& session : {QString(), QStringLiteral("9"), QStringLiteral("x' or '1'='1")}) {
-        const TSettings settings = GeneratorStart::captureSettings(*m_db, 1, {9, session});
+        const GeneratorHeading settings = GeneratorStart::captureSettings(*m_db, 1, {9, session});
         EXPECT_TRUE(settings.Title.isEmpty()) << session.toStdString();
         EXPECT_EQ(settings.NumEvents, 6) << "a group claiming eleven events is taken as six";
         EXPECT_EQ(settings.EventNames[5], QStringLiteral("Last"));
     }
-    const TSettings noGroup = GeneratorStart::captureSettings(*m_db, 1, {42, QStringLiteral("1")});
+    const GeneratorHeading noGroup = GeneratorStart::captureSettings(*m_db, 1, {42, QStringLiteral("1")});
     EXPECT_EQ(noGroup.Title, QStringLiteral("1 - Morning"));
     EXPECT_EQ(noGroup.NumEvents, 0);
 }
 
 TEST_P(GeneratorStarting, ResetsTheNcaaBookAndCountsTheEventsInUse)
 {
-    m_state.EventTeam.at(2, 1) = {7, 3};
-    m_state.EventTeam.at(6, 2) = {8, 1};
-    GeneratorStart(*m_db, m_state).run(request(false, 1, {}));
-    EXPECT_EQ(m_state.EventTeam.at(2, 1).GymID, -1);
-    EXPECT_EQ(m_state.EventTeam.at(6, 2).GymID, -1);
-    EXPECT_EQ(m_state.EventTeamCount, (std::array<int, 2>{4, 0}));
+    m_liveScores.eventTeams.at(2, 1) = {7, 3};
+    m_liveScores.eventTeams.at(6, 2) = {8, 1};
+    GeneratorStart(*m_db, m_liveScores).run(request(false, 1, {}));
+    EXPECT_EQ(m_liveScores.eventTeams.at(2, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(6, 2).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeamCounts, (std::array<int, 2>{4, 0}));
 
-    GeneratorStart(*m_db, m_state).run(request(true, 1, QStringLiteral("1"), 2, QStringLiteral("1")));
-    EXPECT_EQ(m_state.EventTeamCount, (std::array<int, 2>{4, 6}));
+    GeneratorStart(*m_db, m_liveScores).run(request(true, 1, QStringLiteral("1"), 2, QStringLiteral("1")));
+    EXPECT_EQ(m_liveScores.eventTeamCounts, (std::array<int, 2>{4, 6}));
 }
 
 TEST_P(GeneratorStarting, ARefusalComesAfterRegistrationAndResetButCapturesNothing)
 {
-    m_state.EventTeam.at(1, 1) = {7, 0};
-    m_state.Settings[0].Title = QStringLiteral("before");
+    m_liveScores.eventTeams.at(1, 1) = {7, 0};
+    m_liveScores.headings[0].Title = QStringLiteral("before");
     const std::optional<StartRefusal> refusal =
-        GeneratorStart(*m_db, m_state).run(request(true, 1, QStringLiteral("1"), 1, QStringLiteral("1")));
+        GeneratorStart(*m_db, m_liveScores).run(request(true, 1, QStringLiteral("1"), 1, QStringLiteral("1")));
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->message, GeneratorStart::sessionsMustDifferMessage());
     EXPECT_EQ(registrations(), 1);
-    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, -1);
-    EXPECT_EQ(m_state.EventTeamCount, (std::array<int, 2>{4, 0}));
-    EXPECT_EQ(m_state.Settings[0].Title, QStringLiteral("before"));
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeamCounts, (std::array<int, 2>{4, 0}));
+    EXPECT_EQ(m_liveScores.headings[0].Title, QStringLiteral("before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratorStarting, ::testing::ValuesIn(testEngines()),

@@ -5,7 +5,7 @@
 #include "FakePollingView.h"
 #include "ScoringSimulator.h"
 #include "ScratchDatabase.h"
-#include "app/SharedState.h"
+#include "ui/SharedState.h"
 #include "generator/GeneratorStart.h"
 #include "generator/ScoreQueuePoller.h"
 
@@ -41,14 +41,14 @@ TEST_P(LiveScoresEndToEnd, EveryScoreOfTheChosenSessionIsShownOnceInOrderAndMark
     state.settings.RefreshInterval = 8;
     const StartRequest start{DemoMeetSeeder::ClubMeet, false,
                              {GeneratorRequest{DemoMeetSeeder::WomenGroup, chosen}, GeneratorRequest{}}};
-    ASSERT_FALSE(GeneratorStart(*db, state).run(start).has_value());
+    ASSERT_FALSE(GeneratorStart(*db, state.liveScores).run(start).has_value());
 
     FakeClock clock;
     FakePollingView view;
     view.selected.meetId = DemoMeetSeeder::ClubMeet;
-    view.selected.generators[0] = {DemoMeetSeeder::WomenGroup, state.Settings[0].NumEvents};
+    view.selected.generators[0] = {DemoMeetSeeder::WomenGroup, state.liveScores.headings[0].NumEvents};
     view.sessionTexts[0] = {chosen};
-    ScoreQueuePoller poller(state, clock, view);
+    ScoreQueuePoller poller(state.liveScores, state.settings, clock, view);
 
     ScoringSimulator chosenSession(*db, SimulationOptions{DemoMeetSeeder::ClubMeet, chosen, 5});
     ScoringSimulator otherSession(*db, SimulationOptions{DemoMeetSeeder::ClubMeet, QStringLiteral("2"), 6});

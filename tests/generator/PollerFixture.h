@@ -6,7 +6,7 @@
 #include "SmallMeet.h"
 #include "RowInserter.h"
 #include "ScratchDatabase.h"
-#include "app/SharedState.h"
+#include "ui/SharedState.h"
 #include "generator/ScoreQueuePoller.h"
 
 #include <gtest/gtest.h>
@@ -68,14 +68,14 @@ protected:
     }
 
     ScoreRowText row(int event, int generator = 1) const { return m_view.rows.at(event, generator); }
-    TDisplay_Data& slot(int event, int generator = 1) { return m_state.DisplayData.at(event, generator); }
+    DisplaySlot& slot(int event, int generator = 1) { return m_state.liveScores.displaySlots.at(event, generator); }
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_db;
     SharedState m_state;
     FakeClock m_clock;
     FakePollingView m_view;
-    ScoreQueuePoller m_poller{m_state, m_clock, m_view};
+    ScoreQueuePoller m_poller{m_state.liveScores, m_state.settings, m_clock, m_view};
     int m_posted = 0;
 };
 

@@ -1,6 +1,6 @@
 // Polling rounds against a real meet database, driven with a fake clock.
 #include "PollerFixture.h"
-#include "db/DbError.h"
+#include "core/DbError.h"
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -30,7 +30,7 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(slot(2).EventID, 1);
     EXPECT_EQ(slot(2).DT, QDateTime(QDate(2025, 3, 1), QTime(9, 0, 1)));
     EXPECT_EQ(slot(2).ReleaseTick, m_clock.now() + HoldSeconds * 1000);
-    EXPECT_EQ(slot(1).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_EQ(slot(1).ReleaseTick, DisplaySlot::Empty);
     EXPECT_EQ(marks(), (QList<qint64>{first}));
 
     // The release pass comes after polling: the slot is freed at the round that sees the
@@ -38,7 +38,7 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     roundAfter(HoldSeconds * 1000 - 1);
     EXPECT_GT(slot(2).ReleaseTick, 0);
     roundAfter(1);
-    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Released);
+    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Released);
     EXPECT_EQ(row(2), shows(101, "9.500", 2)) << "held over, still shown";
     EXPECT_EQ(slot(2).Num, 101);
     roundAfter(RoundMs);
@@ -49,7 +49,7 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks(), (QList<qint64>{first, second, third}));
 
     holdRunsOut();
-    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty);
     EXPECT_TRUE(row(2).isEmpty());
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
@@ -66,7 +66,7 @@ TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
         const qint64 next = post(3, 202, 9.2);
         const qint64 last = post(3, 203, 9.3);
         holdRunsOut();
-        EXPECT_EQ(slot(3).ReleaseTick, TDisplay_Data::Empty);
+        EXPECT_EQ(slot(3).ReleaseTick, DisplaySlot::Empty);
         EXPECT_TRUE(row(3).isEmpty());
         holdRunsOut();
         EXPECT_FALSE(marks().contains(next));
@@ -104,7 +104,7 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sessions[0].toStdString());
         m_db->exec(QStringLiteral("delete from QueueDone"));
-        slot(1).ReleaseTick = TDisplay_Data::Released;
+        slot(1).ReleaseTick = DisplaySlot::Released;
         m_view.sessionTexts[0] = c.sessions;
         round();
         if (c.num == 0) {
@@ -129,7 +129,7 @@ TEST_P(ScoreQueuePolling, RowsAlreadyMarkedAreNeverShownAgainAfterARestart)
     FakePollingView view;
     view.selected = m_view.selected;
     auto db = m_scratch->open();
-    ScoreQueuePoller(restarted, m_clock, view).runRound(*db);
+    ScoreQueuePoller(restarted.liveScores, restarted.settings, m_clock, view).runRound(*db);
     EXPECT_EQ(view.rows.at(4, 1), shows(402, "8.500", 0)) << "another program's mark does not count";
 }
 
@@ -142,7 +142,7 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
     EXPECT_THROW(round(), DbError);
     EXPECT_EQ(slot(1).Num, 501) << "the slot shows the score it took";
     EXPECT_GT(slot(1).ReleaseTick, 0);
-    EXPECT_EQ(slot(2).ReleaseTick, TDisplay_Data::Empty) << "the round ended at the failure";
+    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
     EXPECT_TRUE(marks().isEmpty());
 
     MeetBuilder(*m_db).scoreApp(3, QStringLiteral("Lumivane"));
@@ -215,7 +215,7 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     holdRunsOut();
     EXPECT_EQ(slot(2, 2).ReleaseTick, 5);
     EXPECT_EQ(slot(2, 2).Num, 77);
-    EXPECT_EQ(slot(1, 2).ReleaseTick, TDisplay_Data::Empty);
+    EXPECT_EQ(slot(1, 2).ReleaseTick, DisplaySlot::Empty);
     EXPECT_FALSE(marks().contains(men));
     for (const auto& written : m_view.written)
         EXPECT_EQ(written.generator, 1);
@@ -223,8 +223,8 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     m_view.dual = true;
     roundAfter(RoundMs);
     EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
-    EXPECT_EQ(slot(2, 2).ReleaseTick, TDisplay_Data::Released);
-    EXPECT_EQ(slot(6, 2).ReleaseTick, TDisplay_Data::Empty) << "six events polled";
+    EXPECT_EQ(slot(2, 2).ReleaseTick, DisplaySlot::Released);
+    EXPECT_EQ(slot(6, 2).ReleaseTick, DisplaySlot::Empty) << "six events polled";
 }
 
 TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)
@@ -249,28 +249,28 @@ TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
         .gym(8, QStringLiteral("South"))
         .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"), {{QStringLiteral("Team1"), QStringLiteral("A")}})
         .gymnast(1, 12, 8, 1, QStringLiteral("4"), QStringLiteral("1"));
-    m_state.EventTeamCount = {4, 0};
+    m_state.liveScores.eventTeamCounts = {4, 0};
     m_view.ncaa = true;
 
     post(1, 11, 9.1);
     post(2, 12, 9.2); // no team: shown, no mark
     post(3, 13, 9.3); // no gymnast row
     round();
-    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, 7);
-    EXPECT_EQ(m_state.EventTeam.at(2, 1).GymID, -1);
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, 7);
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(2, 1).GymID, -1);
     EXPECT_EQ(row(2).comp, QStringLiteral("12"));
-    EXPECT_EQ(m_state.EventTeam.at(3, 1).GymID, -1);
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(3, 1).GymID, -1);
 
     post(4, 11, 9.4);
     roundAfter(RoundMs);
-    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, -1);
-    EXPECT_EQ(m_state.EventTeam.at(4, 1).GymID, 7);
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1);
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(4, 1).GymID, 7);
 
     m_view.ncaa = false;
     post(1, 11, 9.5);
     holdRunsOut();
     EXPECT_EQ(row(1).score, QStringLiteral("9.500"));
-    EXPECT_EQ(m_state.EventTeam.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
+    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScoreQueuePolling, ::testing::ValuesIn(testEngines()), engineTestName);

@@ -7,7 +7,8 @@
 #include "ScriptedServerChooser.h"
 #include "SettingsSandbox.h"
 
-#include "app/TfrmLVMain.h"
+#include "app/LumivaneApplication.h"
+#include "ui/MainWindow.h"
 #include "db/ServerList.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@ class ProgramScene {
 public:
     void registerServer(const ScratchDatabase& database, const QString& name, bool select = true)
     {
-        ServerList list(RegistryKey::kestrova());
+        ServerList list(SettingsKey::kestrova());
         QList<RegisteredServer> servers = list.entries();
         servers.append(entryFor(database, name));
         list.save(servers);
@@ -31,10 +32,20 @@ public:
             list.setSelectedServer(name);
         alias = aliasFor(database);
     }
+    ~ProgramScene()
+    {
+        if (auto* application = LumivaneApplication::instance())
+            application->setErrorHandler(nullptr);
+    }
+
+    // Creates the window as the program does, its error handler installed in the
+    // application, and runs its start-up.
     bool start()
     {
-        window = std::make_unique<TfrmLVMain>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
-        return window->FormCreate();
+        window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
+        if (auto* application = LumivaneApplication::instance())
+            application->setErrorHandler(&window->errorHandler());
+        return window->startUp();
     }
     bool startAndShow()
     {
@@ -80,7 +91,7 @@ public:
     ScriptedServerChooser chooser;
     RecordingRestart restart;
     MeetDatabaseAlias alias;
-    std::unique_ptr<TfrmLVMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace lumivane::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramRestart.h"
+#include "core/ProgramRestart.h"
 
 namespace lumivane::test {
 

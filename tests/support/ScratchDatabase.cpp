@@ -1,6 +1,6 @@
 #include "ScratchDatabase.h"
 
-#include "db/BuildNXDB.h"
+#include "db/SchemaCatalog.h"
 #include "db/SchemaCreator.h"
 
 #include <QDir>
@@ -94,7 +94,7 @@ std::unique_ptr<Database> ScratchDatabase::createMeetSchema(quint32 version) con
 
 std::unique_ptr<Database> ScratchDatabase::createMeetSchema() const
 {
-    return createMeetSchema(SchemaVersion());
+    return createMeetSchema(schemaVersion());
 }
 
 } // namespace lumivane::test

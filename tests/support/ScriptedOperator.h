@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OperatorMessages.h"
+#include "core/OperatorMessages.h"
 
 #include <QList>
 #include <deque>

@@ -12,7 +12,7 @@ namespace lumivane::test {
 // edits the list before choosing. Without a script it cancels.
 class ScriptedServerChooser : public ServerChooser {
 public:
-    std::optional<QString> chooseServer(RegistryKey& kestrovaKey) override
+    std::optional<QString> chooseServer(SettingsKey& kestrovaKey) override
     {
         ++calls;
         if (beforeChoosing)
@@ -25,7 +25,7 @@ public:
     }
 
     std::deque<std::optional<QString>> choices;
-    std::function<void(RegistryKey&)> beforeChoosing;
+    std::function<void(SettingsKey&)> beforeChoosing;
     int calls = 0;
 };
 

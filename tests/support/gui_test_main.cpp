@@ -1,12 +1,15 @@
-// Entry of the test executables that drive windows; headless unless a platform is chosen.
-#include <QApplication>
+// Entry of the test executables that drive windows: headless unless a platform is chosen,
+// under the program's own application object, so that errors escaping event handlers take
+// the same road as in the program.
+#include "app/LumivaneApplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    lumivane::LumivaneApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -223,14 +223,14 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
             args.eventNo = event;
             args.scoreKeys = scoreKeys;
             // Without keys the all-around decides, and the keys stay 0.
-            const auto standingOf = [scoreKeys](const TTieBreakRec& rec) {
+            const auto standingOf = [scoreKeys](const RankedGymnast& rec) {
                 const std::vector<double> keys = scoreKeys ? std::vector<double>{rec.Keys[0], rec.Keys[1]}
                                                            : std::vector<double>{rec.AA};
                 const std::size_t filled = scoreKeys ? 2 : 0;
                 EXPECT_TRUE(std::all_of(rec.Keys.begin() + filled, rec.Keys.end(), [](double key) { return key == 0.0; }));
                 return Standing{QString::number(rec.Num), rec.Final, keys};
             };
-            expectSameAs<TTieBreakRec>(rank(args), standingOf, computed,
+            expectSameAs<RankedGymnast>(rank(args), standingOf, computed,
                                        "event " + std::to_string(event) + (scoreKeys ? " with keys" : ""), 100);
         }
 }
@@ -258,14 +258,14 @@ TEST_P(GeneratedMeet, AllAroundRankingsMatchAPlainComputation)
         args.eventNo = -1;
         args.eventGroup = Men;
         args.scoreKeys = scoreKeys;
-        const auto standingOf = [](const TTieBreakRec& rec) {
+        const auto standingOf = [](const RankedGymnast& rec) {
             // Keys 9 to 18 are never filled.
-            EXPECT_TRUE(std::all_of(rec.Keys.begin() + TTieBreakRec::FilledKeys, rec.Keys.end(),
+            EXPECT_TRUE(std::all_of(rec.Keys.begin() + RankedGymnast::FilledKeys, rec.Keys.end(),
                                     [](double key) { return key == 0.0; }));
             return Standing{QString::number(rec.Num), rec.AA,
-                            {rec.Keys.begin(), rec.Keys.begin() + TTieBreakRec::FilledKeys}};
+                            {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
         };
-        expectSameAs<TTieBreakRec>(rank(args), standingOf, computed,
+        expectSameAs<RankedGymnast>(rank(args), standingOf, computed,
                                    scoreKeys ? "all-around with keys" : "all-around", 100);
     }
 }
@@ -306,7 +306,7 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                     const QString who = QStringLiteral("%1/*").arg(gym);
                     computed.insert(who, {who, total, keys});
                 }
-                TeamRanking args;
+                TeamArgs args;
                 args.eventGroup = Men;
                 args.numEvents = 6;
                 args.scoresToCount = scoresToCount;
@@ -314,11 +314,11 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                 args.scoreKeys = scoreKeys;
                 const std::string what = "teams counting " + std::to_string(scoresToCount) +
                                          (ncaaMode ? " NCAA" : "") + (scoreKeys ? " with keys" : "");
-                const auto standingOf = [](const TTeamTotalRec& team) {
+                const auto standingOf = [](const RankedTeam& team) {
                     return Standing{QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team), team.Total,
                                     {team.Keys.begin(), team.Keys.end()}};
                 };
-                expectSameAs<TTeamTotalRec>(rank(args), standingOf, computed, what, 10);
+                expectSameAs<RankedTeam>(rank(args), standingOf, computed, what, 10);
             }
 }
 

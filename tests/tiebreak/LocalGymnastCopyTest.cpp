@@ -1,7 +1,7 @@
 // Copying one meet's gymnast rows into the working database, from a meet on every engine.
 #include "RankingFixture.h"
 
-#include "db/DbError.h"
+#include "core/DbError.h"
 #include "db/SchemaCreator.h"
 #include "db/SchemaDictionaries.h"
 #include "tiebreak/LocalGymnastCopy.h"

@@ -25,12 +25,12 @@ void RankingTest::SetUp()
         m_builder->gym(gym, QStringLiteral("Gym %1").arg(gym));
 
     m_working = Database::openWorking();
-    m_event.SetDatabase(*m_working);
-    m_event.SetTableName(LocalGymnastCopy::tableName());
-    m_team.SetDatabase(*m_working);
-    m_team.SetTableName(LocalGymnastCopy::tableName());
-    m_team.SetAttendDatabase(*m_meet);
-    m_team.SetAttendTable(QStringLiteral("Attend"));
+    m_event.setDatabase(*m_working);
+    m_event.setTableName(LocalGymnastCopy::tableName());
+    m_team.setDatabase(*m_working);
+    m_team.setTableName(LocalGymnastCopy::tableName());
+    m_team.setAttendDatabase(*m_meet);
+    m_team.setAttendTable(QStringLiteral("Attend"));
 }
 
 void RankingTest::gymnast(int num, int gym, const MeetBuilder::Columns& columns)
@@ -48,20 +48,20 @@ int RankingTest::copyMeet()
     return LocalGymnastCopy(*m_working).copy(*m_meet, Meet);
 }
 
-const QList<TTieBreakRec>& RankingTest::rank(const EventRanking& a)
+const QList<RankedGymnast>& RankingTest::rank(const EventRanking& a)
 {
-    m_event.Rank(a.mode, Meet, a.eventGroup, a.eventNo, a.twoScoreEvent, a.gyms, a.sessions, a.levels,
+    m_event.rank(a.mode, Meet, a.eventGroup, a.eventNo, a.twoScoreEvent, a.gyms, a.sessions, a.levels,
                  a.latestBirthdays, a.earliestBirthdays, a.ncaaMode, a.scoreKeys, a.onlyTwoAttempts,
                  a.includeExhibition);
-    return m_event.Results();
+    return m_event.results();
 }
 
-const QList<TTeamTotalRec>& RankingTest::rank(const TeamRanking& a)
+const QList<RankedTeam>& RankingTest::rank(const TeamArgs& a)
 {
-    m_team.Rank(Meet, a.eventGroup, a.twoScoreEvent, a.numEvents, a.teamField, a.teamIds, QString(), a.sessions,
+    m_team.rank(Meet, a.eventGroup, a.twoScoreEvent, a.numEvents, a.teamField, a.teamIds, QString(), a.sessions,
                 a.levels, a.latestBirthdays, a.earliestBirthdays, a.scoresToCount, a.designate, a.aaCount,
                 a.ncaaMode, a.scoreKeys);
-    return m_team.Teams();
+    return m_team.teams();
 }
 
 QString markOf(int status)
@@ -72,18 +72,18 @@ QString markOf(int status)
 
 namespace {
 
-Ranking ranking(const QList<TTieBreakRec>& results)
+Ranking ranking(const QList<RankedGymnast>& results)
 {
     Ranking ranked;
-    for (const TTieBreakRec& rec : results)
+    for (const RankedGymnast& rec : results)
         ranked.append({QString::number(rec.Num), rec.Status, rec.Mark});
     return ranked;
 }
 
-Ranking ranking(const QList<TTeamTotalRec>& teams)
+Ranking ranking(const QList<RankedTeam>& teams)
 {
     Ranking ranked;
-    for (const TTeamTotalRec& team : teams)
+    for (const RankedTeam& team : teams)
         ranked.append({QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team), team.Status, team.Mark});
     return ranked;
 }
@@ -113,12 +113,12 @@ void expectSameRanking(const Ranking& actual, const Ranking& expected)
 
 } // namespace
 
-void expectRanking(const QList<TTieBreakRec>& results, const Ranking& expected)
+void expectRanking(const QList<RankedGymnast>& results, const Ranking& expected)
 {
     expectSameRanking(ranking(results), expected);
 }
 
-void expectRanking(const QList<TTeamTotalRec>& teams, const Ranking& expected)
+void expectRanking(const QList<RankedTeam>& teams, const Ranking& expected)
 {
     expectSameRanking(ranking(teams), expected);
 }

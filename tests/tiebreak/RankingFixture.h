@@ -2,8 +2,8 @@
 
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "tiebreak/TEventTieBreak.h"
-#include "tiebreak/TTeamTieBreak.h"
+#include "tiebreak/IndividualRanking.h"
+#include "tiebreak/TeamRanking.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,14 +24,14 @@ struct EventRanking {
 };
 
 // The arguments of a team ranking, likewise.
-struct TeamRanking {
+struct TeamArgs {
     int eventGroup = 1;
     int twoScoreEvent = 0;
     int numEvents = 4;
-    int teamField = TTeamTieBreak::NoTeamField;
+    int teamField = TeamRanking::NoTeamField;
     QString teamIds, sessions, levels, latestBirthdays, earliestBirthdays;
     int scoresToCount = 0;
-    int designate = TTeamTieBreak::ByGym;
+    int designate = TeamRanking::ByGym;
     int aaCount = 0;
     bool ncaaMode = false;
     bool scoreKeys = false;
@@ -63,15 +63,15 @@ protected:
     void gymnast(int num, int gym, const MeetBuilder::Columns& columns);
     int copyMeet();
 
-    const QList<TTieBreakRec>& rank(const EventRanking& args);
-    const QList<TTeamTotalRec>& rank(const TeamRanking& args);
+    const QList<RankedGymnast>& rank(const EventRanking& args);
+    const QList<RankedTeam>& rank(const TeamArgs& args);
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_meet;
     std::unique_ptr<Database> m_working;
     std::unique_ptr<MeetBuilder> m_builder;
-    TEventTieBreak m_event;
-    TTeamTieBreak m_team;
+    IndividualRanking m_event;
+    TeamRanking m_team;
 };
 
 // The mark a tie status stands for, as the placing rules read it.
@@ -80,7 +80,7 @@ QString markOf(int status);
 // Compares a ranking with the expected order and statuses, and every mark with the mark its
 // status stands for. Within an unbroken tie the order is not defined, so only who is in it
 // is compared.
-void expectRanking(const QList<TTieBreakRec>& results, const Ranking& expected);
-void expectRanking(const QList<TTeamTotalRec>& teams, const Ranking& expected);
+void expectRanking(const QList<RankedGymnast>& results, const Ranking& expected);
+void expectRanking(const QList<RankedTeam>& teams, const Ranking& expected);
 
 } // namespace lumivane::test

@@ -33,7 +33,7 @@ class TieMarkingWalk : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(TieMarkingWalk, GivesEachRecordItsStatusAndMark)
 {
     QList<Record> ranked = GetParam().ranked;
-    MarkTies(
+    markTies(
         ranked, [](const Record& a, const Record& b) { return a.score == b.score; },
         [](const Record& a, const Record& b) { return a.key == b.key; });
     QList<int> statuses;

@@ -49,8 +49,8 @@ protected:
 
     SharedState state;
     FakeGenerator generator;
-    DisplayUnitDesk desk{state, generator};
-    DisplayCommands commands{state};
+    DisplayUnitDesk desk{deskSources(state), generator};
+    DisplayCommands commands{state.commandQueue, state.connectedUnits, state.settings};
 };
 
 } // namespace
@@ -82,7 +82,7 @@ TEST_F(CheckReply, FollowsTheGeneratorStateAndTheUnit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        state.CommandQueue.clear();
+        state.commandQueue.clear();
         generator.running = c.running;
         generator.dual = c.dual;
         generator.ncaa = c.ncaa;
@@ -90,7 +90,7 @@ TEST_F(CheckReply, FollowsTheGeneratorStateAndTheUnit)
         connectUnit(QStringLiteral("10.0.0.9"), caller);
         state.settings.UnitID = QString::fromLatin1(c.mainUnit);
         if (c.clearQueued)
-            commands.QueueClear(caller);
+            commands.queueClear(caller);
         EXPECT_EQ(codes(QStringLiteral("10.0.0.9"), caller), c.reply);
         desk.connectionClosed(QStringLiteral("10.0.0.9"));
     }
@@ -99,17 +99,17 @@ TEST_F(CheckReply, FollowsTheGeneratorStateAndTheUnit)
 TEST_F(CheckReply, AnEmptyIdChangesNothing)
 {
     connectUnit(QStringLiteral("10.0.0.1"), QString());
-    commands.QueueClear(QString()); // one 1007 waits for the empty ID
+    commands.queueClear(QString()); // one 1007 waits for the empty ID
     EXPECT_EQ(codes(QStringLiteral("10.0.0.1"), QString()), "1001");
     EXPECT_EQ(state.connectedUnits.line(0).toStdString(), "10.0.0.1:");
-    EXPECT_EQ(state.CommandQueue.pending().size(), 1u);
+    EXPECT_EQ(state.commandQueue.pending().size(), 1u);
 }
 
 TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
 {
     generator.running = true;
     holdScore(state, 1, 1, 101, QStringLiteral("John"), QStringLiteral("Smith"), 9.35);
-    holdScore(state, 3, 1, 7, QStringLiteral("ann"), QStringLiteral("Lee"), 8.9, TDisplay_Data::Released);
+    holdScore(state, 3, 1, 7, QStringLiteral("ann"), QStringLiteral("Lee"), 8.9, DisplaySlot::Released);
     holdScore(state, 1, 2, 55, QString(), QStringLiteral("Solo"), 12.5);
     holdScore(state, 2, 2, 56, QStringLiteral("\U0001D4D0lba"), QStringLiteral("Wide"), 9.0);
     holdScore(state, 5, 1, 9, QStringLiteral("Not"), QStringLiteral("Shown"), 1.0); // beyond the group's events
@@ -135,7 +135,7 @@ TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
 TEST_F(CheckReply, AnEventCountBeyondTheSlotsIsCutToTheSlots)
 {
     generator.running = true;
-    state.Settings[0].NumEvents = 40;
+    state.liveScores.headings[0].NumEvents = 40;
     connectUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
     const XmlRpcValue reply = desk.check(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
     const XmlRpcValue* clubs = reply.items().at(0).member(QStringLiteral("clubdata"));
@@ -154,46 +154,46 @@ TEST_F(CheckReply, EveryCommandCarriesItsRecordAsItIsWhenTheUnitCalls)
         std::function<void()> fill;
         std::string record;
     } cases[] = {
-        {CommandCode::ShowGraphic, [&] { commands.QueueGraphic(QStringLiteral("C:\\Ads\\<v2.0>\\logo")); },
+        {CommandCode::ShowGraphic, [&] { commands.queueGraphic(QStringLiteral("C:\\Ads\\<v2.0>\\logo")); },
          "{command:1003,file:\"C:\\Ads\\<v2.0>\\logo.BMP\"}"},
-        {CommandCode::RestartAdCycle, [&] { commands.QueueRestartAdCycle(); }, "{command:1004}"},
-        {CommandCode::ClearGraphics, [&] { commands.QueueClear(QStringLiteral("F1")); }, "{command:1007}"},
+        {CommandCode::RestartAdCycle, [&] { commands.queueRestartAdCycle(); }, "{command:1004}"},
+        {CommandCode::ClearGraphics, [&] { commands.queueClear(QStringLiteral("F1")); }, "{command:1007}"},
         {CommandCode::NCAAEvent,
          [&] {
-             state.NCAAData.Team = QStringLiteral("State U");
-             state.NCAAData.EvName = QStringLiteral("Beam");
-             state.NCAAData.EvScore = QStringLiteral("49.125");
-             state.NCAAData.TmScore = QStringLiteral("147.300");
+             state.screens.ncaaEvent.Team = QStringLiteral("State U");
+             state.screens.ncaaEvent.EvName = QStringLiteral("Beam");
+             state.screens.ncaaEvent.EvScore = QStringLiteral("49.125");
+             state.screens.ncaaEvent.TmScore = QStringLiteral("147.300");
              for (int i = 0; i < 6; ++i)
-                 state.NCAAData.Scores.at(std::size_t(i)) = {QStringLiteral("G%1").arg(i + 1), QStringLiteral("9.%1").arg(i)};
-             commands.QueueNCAAEvent();
+                 state.screens.ncaaEvent.Scores.at(std::size_t(i)) = {QStringLiteral("G%1").arg(i + 1), QStringLiteral("9.%1").arg(i)};
+             commands.queueNcaaEvent();
          },
          "{command:1019,team:\"State U\",evname:\"Beam\",evscore:\"49.125\",tmscore:\"147.300\",scores:["
          "{name:\"G1\",score:\"9.0\"},{name:\"G2\",score:\"9.1\"},{name:\"G3\",score:\"9.2\"},"
          "{name:\"G4\",score:\"9.3\"},{name:\"G5\",score:\"9.4\"},{name:\"G6\",score:\"9.5\"}]}"},
         {CommandCode::Countdown,
          [&] {
-             state.TimerInfo = {1, {QStringLiteral("Warm-up"), QStringLiteral("ends in")}, QStringLiteral("04:59")};
-             commands.QueueCountdown();
+             state.screens.countdown = {1, {QStringLiteral("Warm-up"), QStringLiteral("ends in")}, QStringLiteral("04:59")};
+             commands.queueCountdown();
          },
          "{command:1021,status:1,text:[\"Warm-up\",\"ends in\"],time:\"04:59\"}"},
         {CommandCode::Countdown,
          [&] {
-             state.TimerInfo = {2, {}, QString()};
-             commands.QueueCountdown();
+             state.screens.countdown = {2, {}, QString()};
+             commands.queueCountdown();
          },
          "{command:1021,status:2,text:[],time:\"\"}"},
         {CommandCode::Results,
          [&] {
-             state.LeaderData.ResType = 1;
-             state.LeaderData.Title = QStringLiteral("Team Results");
-             state.LeaderData.EvName = QStringLiteral("All Around");
-             state.LeaderData.Rows = {};
-             state.LeaderData.Rows[0] = {QStringLiteral("1"), QStringLiteral("Ann Lee"), QStringLiteral("Gym A"),
+             state.screens.results.ResType = 1;
+             state.screens.results.Title = QStringLiteral("Team Results");
+             state.screens.results.EvName = QStringLiteral("All Around");
+             state.screens.results.Rows = {};
+             state.screens.results.Rows[0] = {QStringLiteral("1"), QStringLiteral("Ann Lee"), QStringLiteral("Gym A"),
                                          QStringLiteral("38.100")};
-             state.LeaderData.Rows[1] = {QStringLiteral("2T"), QStringLiteral("Bo & Co"), QString(),
+             state.screens.results.Rows[1] = {QStringLiteral("2T"), QStringLiteral("Bo & Co"), QString(),
                                          QStringLiteral("37.9")};
-             commands.QueueResults(QStringLiteral("F1"));
+             commands.queueResults(QStringLiteral("F1"));
          },
          "{command:1022,restype:1,title:\"Team Results\",evname:\"All Around\",scores:["
          "{place:\"1\",name:\"Ann Lee\",team:\"Gym A\",score:\"38.100\"},"
@@ -212,13 +212,13 @@ TEST_F(CheckReply, ACommandWaitingForAUnitBlocksAnotherOfTheSameCode)
     connectUnit(QStringLiteral("10.0.0.2"), QStringLiteral("A2"));
     state.settings.UnitID = QString();
 
-    state.TimerInfo = {1, {QStringLiteral("first")}, QStringLiteral("05:00")};
-    commands.QueueCountdown();
-    state.TimerInfo = {1, {QStringLiteral("second")}, QStringLiteral("04:00")};
-    commands.QueueCountdown();
-    commands.QueueGraphic(QStringLiteral("one.jpg"));
-    commands.QueueGraphic(QStringLiteral("two.jpg"));
-    EXPECT_EQ(state.CommandQueue.pending().size(), 4u);
+    state.screens.countdown = {1, {QStringLiteral("first")}, QStringLiteral("05:00")};
+    commands.queueCountdown();
+    state.screens.countdown = {1, {QStringLiteral("second")}, QStringLiteral("04:00")};
+    commands.queueCountdown();
+    commands.queueGraphic(QStringLiteral("one.jpg"));
+    commands.queueGraphic(QStringLiteral("two.jpg"));
+    EXPECT_EQ(state.commandQueue.pending().size(), 4u);
 
     for (const QString& unit : {QStringLiteral("F1"), QStringLiteral("A2")}) {
         SCOPED_TRACE(unit.toStdString());
@@ -231,10 +231,10 @@ TEST_F(CheckReply, ACommandWaitingForAUnitBlocksAnotherOfTheSameCode)
 
 TEST_F(CheckReply, QueueingNeedsAConnectedUnitEvenForANamedOne)
 {
-    commands.QueueResults(QStringLiteral("F1"));
-    commands.QueueClear(QString());
-    commands.QueueGraphic(QStringLiteral("logo"));
-    EXPECT_TRUE(state.CommandQueue.pending().empty());
+    commands.queueResults(QStringLiteral("F1"));
+    commands.queueClear(QString());
+    commands.queueGraphic(QStringLiteral("logo"));
+    EXPECT_TRUE(state.commandQueue.pending().empty());
 
     // With units connected, a named unit gets one command however many lines there are,
     // and every distinct ID (the empty one of a unit that has not called yet included) one.
@@ -242,10 +242,10 @@ TEST_F(CheckReply, QueueingNeedsAConnectedUnitEvenForANamedOne)
     connectUnit(QStringLiteral("10.0.0.2"), QStringLiteral("A2"));
     connectUnit(QStringLiteral("10.0.0.3"), QStringLiteral("A2"));
     connectUnit(QStringLiteral("10.0.0.4"), QString());
-    commands.QueueRestartAdCycle();
-    commands.QueueClear(QString());
+    commands.queueRestartAdCycle();
+    commands.queueClear(QString());
     std::string queued;
-    for (const TUnitCommand& command : state.CommandQueue.pending())
+    for (const UnitCommand& command : state.commandQueue.pending())
         queued += command.UnitID.toStdString() + ":" + std::to_string(command.Command) + " ";
     EXPECT_EQ(queued, "F1:1004 F1:1007 A2:1007 :1007 ");
 }
@@ -286,7 +286,7 @@ TEST_F(CheckReply, UnusualUnitIdsAreComparedAsTextAndShownSafely)
     EXPECT_LE(state.connectedUnits.displayLine(1).size(), 100);
 
     // A queued command for the odd unit reaches it only under its exact ID.
-    commands.QueueClear(odd);
+    commands.queueClear(odd);
     EXPECT_EQ(codes(QStringLiteral("10.0.0.1"), odd.trimmed()), "1001");
     EXPECT_EQ(codes(QStringLiteral("10.0.0.1"), odd), "1007");
 }

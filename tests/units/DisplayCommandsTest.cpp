@@ -29,34 +29,34 @@ TEST(DisplayCommands, GraphicNamesWithoutExtensionGetBmp)
 TEST(DisplayCommands, MenuCommandsGoToTheMainUnitOrToEveryUnit)
 {
     SharedState state;
-    DisplayCommands commands(state);
-    state.connectedUnits.AddConnection(QStringLiteral("10.0.0.1"));
-    state.connectedUnits.SetConnectionUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
-    state.connectedUnits.AddConnection(QStringLiteral("10.0.0.2"));
-    state.connectedUnits.SetConnectionUnit(QStringLiteral("10.0.0.2"), QStringLiteral("A2"));
+    DisplayCommands commands(state.commandQueue, state.connectedUnits, state.settings);
+    state.connectedUnits.addConnection(QStringLiteral("10.0.0.1"));
+    state.connectedUnits.setConnectionUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
+    state.connectedUnits.addConnection(QStringLiteral("10.0.0.2"));
+    state.connectedUnits.setConnectionUnit(QStringLiteral("10.0.0.2"), QStringLiteral("A2"));
     const auto queued = [&] {
         std::string text;
-        for (const TUnitCommand& command : state.CommandQueue.pending())
+        for (const UnitCommand& command : state.commandQueue.pending())
             text += command.UnitID.toStdString() + ":" + std::to_string(command.Command) + ":"
                 + command.FileName.toStdString() + " ";
-        state.CommandQueue.clear();
+        state.commandQueue.clear();
         return text;
     };
 
     state.settings.UnitID = QStringLiteral("F1");
-    commands.QueueRestartAdCycle();
+    commands.queueRestartAdCycle();
     EXPECT_EQ(queued(), "F1:1004: ");
-    commands.QueueGraphic(QStringLiteral("logo"));
+    commands.queueGraphic(QStringLiteral("logo"));
     EXPECT_EQ(queued(), "F1:1003:logo.BMP ");
-    commands.QueueGraphic(QStringLiteral("   "));
+    commands.queueGraphic(QStringLiteral("   "));
     EXPECT_EQ(queued(), "");
 
     state.settings.UnitID = QString();
-    commands.QueueRestartAdCycle();
+    commands.queueRestartAdCycle();
     EXPECT_EQ(queued(), "F1:1004: A2:1004: ");
-    commands.QueueClear(state.settings.UnitID);
+    commands.queueClear(state.settings.UnitID);
     EXPECT_EQ(queued(), "F1:1007: A2:1007: ");
-    commands.QueueGraphic(QStringLiteral("a.jpg"));
-    commands.QueueGraphic(QStringLiteral("b.jpg")); // dropped: a 1003 still waits for each unit
+    commands.queueGraphic(QStringLiteral("a.jpg"));
+    commands.queueGraphic(QStringLiteral("b.jpg")); // dropped: a 1003 still waits for each unit
     EXPECT_EQ(queued(), "F1:1003:a.jpg A2:1003:a.jpg ");
 }

@@ -186,7 +186,7 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
         }
     });
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
-    EXPECT_TRUE(harness.state.CommandQueue.pending().empty());
+    EXPECT_TRUE(harness.state.commandQueue.pending().empty());
 }
 
 TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
@@ -296,7 +296,7 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
 
     SharedState state;
     FakeGenerator generator;
-    DisplayUnitDesk desk(state, generator);
+    DisplayUnitDesk desk(deskSources(state), generator);
     DisplayUnitService service(desk);
     QSignalSpy failures(&service, &DisplayUnitService::listenFailed);
     QSignalSpy httpListening(&service, &DisplayUnitService::httpListening);
@@ -335,14 +335,14 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
     });
     EXPECT_EQ(harness.state.connectedUnits.count(), 3);
     // A call that arrives as the service stops is not answered and takes nothing.
-    DisplayCommands(harness.state).QueueClear(QStringLiteral("F1"));
+    DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings).queueClear(QStringLiteral("F1"));
     clients.front()->send(checkRequest(QStringLiteral("F1")));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     harness.service.stop();
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
     for (const auto& client : clients)
         EXPECT_TRUE(client->closedByServer());
-    EXPECT_EQ(harness.state.CommandQueue.pending().size(), 1u);
+    EXPECT_EQ(harness.state.commandQueue.pending().size(), 1u);
 
     harness.service.start(config);
     ASSERT_EQ(harness.service.httpPort(), config.httpPort);
@@ -376,7 +376,7 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
     };
     SharedState state;
     FakeGenerator generator;
-    DisplayUnitDesk desk(state, generator);
+    DisplayUnitDesk desk(deskSources(state), generator);
     CountingDesk counting(desk);
     DisplayUnitService service(counting);
     service.start(loopbackUnitService());

@@ -1,0 +1,88 @@
+#include "core/ApplicationErrorHandler.h"
+
+#include "core/ProgramRestart.h"
+#include "core/DbError.h"
+
+namespace lumivane {
+
+namespace {
+
+bool isConnectionLoss(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError& dbError) {
+        return dbError.isConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+ApplicationErrorHandler::ApplicationErrorHandler(OperatorMessages& messages, ProgramRestart& restart,
+                                                 std::function<QString()> applicationTitle,
+                                                 std::function<QString()> serverName)
+    : m_messages(messages),
+      m_restart(restart),
+      m_applicationTitle(std::move(applicationTitle)),
+      m_serverName(std::move(serverName))
+{
+}
+
+void ApplicationErrorHandler::stopOnConnectionLoss(QTimer* timer)
+{
+    m_timers.append(timer);
+}
+
+MessageText ApplicationErrorHandler::connectionLostMessage(const QString& serverName)
+{
+    return {QStringLiteral("Kestrova Server Connection"),
+            QStringLiteral("Lumivane is no longer able to communicate with the server \"%1\".\n"
+                           "The connection to the server has been lost.\n\n"
+                           "Lumivane will now be restarted.")
+                .arg(serverName),
+            MessageIcon::Error};
+}
+
+QString ApplicationErrorHandler::errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError& dbError) {
+        return dbError.message();
+    } catch (const std::exception& other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
+void ApplicationErrorHandler::handleError(const std::exception_ptr& error)
+{
+    // Whatever else fails while the restart message is up belongs to the lost connection
+    // too; one successor is enough.
+    if (m_restarting)
+        return;
+    if (isConnectionLoss(error))
+        restartAfterLostConnection();
+    else
+        m_messages.showMessage({m_applicationTitle(), errorText(error), MessageIcon::Error});
+}
+
+void ApplicationErrorHandler::restartAfterLostConnection()
+{
+    m_restarting = true;
+    for (const QPointer<QTimer>& timer : std::as_const(m_timers)) {
+        if (timer)
+            timer->stop();
+    }
+    m_messages.showMessage(connectionLostMessage(m_serverName()));
+    if (!m_restart.startNewInstance())
+        m_messages.showMessage({m_applicationTitle(),
+                                QStringLiteral("Lumivane could not be started again. Please start it by hand."),
+                                MessageIcon::Error});
+    m_restart.terminate();
+}
+
+} // namespace lumivane

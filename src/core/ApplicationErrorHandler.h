@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/OperatorMessages.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <exception>
+#include <functional>
+
+namespace lumivane {
+
+class ProgramRestart;
+
+// The one place where errors that escaped an event handler end up. A lost connection to
+// the database server stops the timers that would use it, tells the operator, starts a
+// fresh instance of the program and ends this one; any other error is shown and the
+// program carries on where the failing handler left it.
+class ApplicationErrorHandler {
+public:
+    ApplicationErrorHandler(OperatorMessages& messages, ProgramRestart& restart,
+                            std::function<QString()> applicationTitle, std::function<QString()> serverName);
+
+    // A timer to stop once the server connection is lost (polling, NCAA cycle, result
+    // screens). Timers destroyed in the meantime are skipped.
+    void stopOnConnectionLoss(QTimer* timer);
+
+    // Handles an error that no event handler caught.
+    void handleError(const std::exception_ptr& error);
+
+    static MessageText connectionLostMessage(const QString& serverName);
+    // The operator-facing text of any error.
+    static QString errorText(const std::exception_ptr& error);
+
+private:
+    void restartAfterLostConnection();
+
+    OperatorMessages& m_messages;
+    ProgramRestart& m_restart;
+    std::function<QString()> m_applicationTitle;
+    std::function<QString()> m_serverName;
+    QList<QPointer<QTimer>> m_timers;
+    bool m_restarting = false;
+};
+
+} // namespace lumivane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/SettingsKey.h"
+#include "core/OperatorSettings.h"
+
+namespace lumivane {
+
+// The NCAA choices that outlive the program: the "NCAA Mode" box and the items of the
+// "NCAA Results" menu.
+struct NcaaOptions {
+    bool NCAAMode = false;
+    bool NCAASync = false;
+    bool NCAABoth = true;
+    bool NCAAEventsOnly = false;
+    bool NCAATeamOnly = false;
+
+    bool operator==(const NcaaOptions&) const = default;
+};
+
+// Section "Options" of this program's settings key. Missing or malformed values read as
+// their defaults.
+class LumivaneOptions {
+public:
+    explicit LumivaneOptions(const SettingsKey& lumivaneKey);
+
+    OperatorSettings readOperatorSettings() const;
+    NcaaOptions readNcaaOptions() const;
+    void writeNcaaOptions(const NcaaOptions& options);
+
+private:
+    SettingsKey m_options;
+};
+
+} // namespace lumivane

@@ -1,0 +1,224 @@
+#include "tiebreak/IndividualRanking.h"
+
+#include "core/ScoreFormat.h"
+#include "db/Database.h"
+#include "core/DbError.h"
+#include "tiebreak/EventColumn.h"
+#include "tiebreak/RankingFilter.h"
+#include "tiebreak/ScoreSums.h"
+#include "tiebreak/TieMarking.h"
+
+#include <algorithm>
+#include <compare>
+
+namespace lumivane {
+
+namespace {
+
+// Only the columns the ranking reads: reading every column of the copy would cost more than
+// the ranking itself.
+QString rankedColumns()
+{
+    QStringList columns{QStringLiteral("Num"), QStringLiteral("AA"), QStringLiteral("E7AAFinal")};
+    for (int k = 1; k <= GymnastEvents + 1; ++k) {
+        if (k <= GymnastEvents)
+            columns << eventColumn(k, "Final");
+        columns << eventColumn(k, "BScore") << eventColumn(k, "Start") << eventColumn(k, "Adj");
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+double rounded(const ResultSet& rows, int column)
+{
+    return roundScore(rows.real(column));
+}
+
+// One attempt on the two-attempt event, its values rounded to three decimals.
+struct Attempt {
+    double bScore = 0.0;
+    double start = 0.0;
+    double adj = 0.0;
+
+    // A vault without a start value was not done: it adds nothing to the total keys.
+    double total() const { return start == 0.0 ? 0.0 : addScore(addScore(bScore, start), adj); }
+    double bScoreIfDone() const { return start == 0.0 ? 0.0 : bScore; }
+};
+
+// Column positions of event mode, looked up once per query rather than once per row.
+struct EventColumns {
+    EventColumns(const ResultSet& rows, int event)
+        : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA"))),
+          final(rows.column(eventColumn(event, "Final"))), bScore(rows.column(eventColumn(event, "BScore"))),
+          start(rows.column(eventColumn(event, "Start"))), adj(rows.column(eventColumn(event, "Adj"))),
+          secondBScore(rows.column(QStringLiteral("E7BScore"))), secondStart(rows.column(QStringLiteral("E7Start"))),
+          secondAdj(rows.column(QStringLiteral("E7Adj")))
+    {
+    }
+
+    Attempt first(const ResultSet& rows) const { return {rounded(rows, bScore), rounded(rows, start), rounded(rows, adj)}; }
+    Attempt second(const ResultSet& rows) const
+    {
+        return {rounded(rows, secondBScore), rounded(rows, secondStart), rounded(rows, secondAdj)};
+    }
+
+    int num, aa, final, bScore, start, adj, secondBScore, secondStart, secondAdj;
+};
+
+struct AllAroundColumns {
+    AllAroundColumns(const ResultSet& rows, int twoScoreEvent)
+        : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA")))
+    {
+        for (int k = 1; k <= GymnastEvents; ++k) {
+            // The two-attempt event counts toward the all-around with its own score column.
+            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
+            bScores[k - 1] = rows.column(eventColumn(k, "BScore"));
+            starts[k - 1] = rows.column(eventColumn(k, "Start"));
+        }
+    }
+
+    int num, aa;
+    std::array<int, GymnastEvents> finals{}, bScores{}, starts{};
+};
+
+RankedGymnast readEventRow(const ResultSet& rows, const EventColumns& columns, bool scoreKeys, bool twoAttempts)
+{
+    RankedGymnast rec;
+    rec.Num = rows.int32(columns.num);
+    rec.AA = rounded(rows, columns.aa);
+    rec.Final = rounded(rows, columns.final);
+    if (!scoreKeys)
+        return rec;
+    if (twoAttempts) {
+        const Attempt first = columns.first(rows);
+        const Attempt second = columns.second(rows);
+        rec.Keys[0] = std::max(first.total(), second.total());
+        rec.Keys[1] = std::max(first.bScoreIfDone(), second.bScoreIfDone());
+        rec.Keys[2] = std::max(first.start, second.start);
+    } else {
+        rec.Keys[0] = rounded(rows, columns.bScore);
+        rec.Keys[1] = rounded(rows, columns.start);
+    }
+    return rec;
+}
+
+RankedGymnast readAllAroundRow(const ResultSet& rows, const AllAroundColumns& columns, bool scoreKeys)
+{
+    RankedGymnast rec;
+    rec.Num = rows.int32(columns.num);
+    rec.AA = rounded(rows, columns.aa);
+
+    // Always six events and two empty places, whatever the group's number of events.
+    std::array<double, RankedGymnast::FilledKeys> scores{};
+    for (int k = 0; k < GymnastEvents; ++k)
+        scores[k] = rounded(rows, columns.finals[k]);
+    const auto best = bestFirst(scores);
+    if (!scoreKeys) {
+        std::copy(best.begin(), best.end(), rec.Keys.begin());
+        return rec;
+    }
+    const auto totals = runningTotals(best);
+    for (int k = 0; k < GymnastEvents; ++k)
+        rec.Keys[k] = totals[GymnastEvents - 1 - k]; // the best six, five, ... one
+    double bScores = 0.0;
+    double starts = 0.0;
+    for (int k = 0; k < GymnastEvents; ++k) {
+        bScores = addScore(bScores, rounded(rows, columns.bScores[k]));
+        starts = addScore(starts, rounded(rows, columns.starts[k]));
+    }
+    rec.Keys[6] = bScores;
+    rec.Keys[7] = starts;
+    return rec;
+}
+
+} // namespace
+
+void IndividualRanking::rank(const QString& mode, int meetId, int eventGroup, int eventNo, int twoScoreEvent,
+                          const QString& gyms, const QString& sessions, const QString& levels,
+                          const QString& latestBirthdays, const QString& earliestBirthdays, bool ncaaMode,
+                          bool scoreKeys, bool onlyTwoAttempts, bool includeExhibition)
+{
+    m_results.clear();
+    if (mode != QLatin1String("E") && mode != QLatin1String("A"))
+        throw DbError(DbError::StatementFailed,
+                      QStringLiteral("Unknown ranking mode \"%1\": E ranks one event, A the all-around").arg(mode));
+    const bool allAround = mode == QLatin1String("A");
+    if (!allAround && (eventNo < 1 || eventNo > GymnastEvents))
+        throw DbError(DbError::StatementFailed, QStringLiteral("Event %1 is not one of the events 1 to 6").arg(eventNo));
+    if (!m_database)
+        throw DbError(DbError::StatementFailed, QStringLiteral("The individual ranking has no database"));
+
+    const Request request{allAround, meetId,     eventGroup,      eventNo,           twoScoreEvent,
+                          gyms,      sessions,   levels,          latestBirthdays,   earliestBirthdays,
+                          ncaaMode,  scoreKeys,  onlyTwoAttempts, includeExhibition};
+    ResultSet rows = m_database->query(statement(request));
+    readRows(rows, request);
+    sortAndMark(request);
+}
+
+SqlText IndividualRanking::statement(const Request& request) const
+{
+    SqlText sql;
+    sql << QStringLiteral("select %1 from %2").arg(rankedColumns(), SqlDialect::name(m_tableName));
+    sql << QStringLiteral("where meetid = %1").arg(request.meetId);
+    sql << QStringLiteral("and events = %1").arg(request.eventGroup);
+    sql << QStringLiteral("and scratched = ") + SqlDialect::boolean(false);
+    RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
+    RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
+    RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
+    if (request.twoAttempts())
+        sql << QStringLiteral("and E7S1 is not null");
+    RankingFilter::addBirthdayRanges(sql, m_database->dialect(), request.latestBirthdays, request.earliestBirthdays);
+
+    const int n = request.eventNo;
+    const QString yes = SqlDialect::boolean(true);
+    if (request.ncaaMode) {
+        if (request.allAround)
+            sql << QStringLiteral("and AAFlag = %1").arg(yes);
+        else if (request.includeExhibition)
+            sql << QStringLiteral("and ((E%1Flag = %2) or (AAFlag = %2) or (E%1Order is not null))").arg(n).arg(yes);
+        else
+            sql << QStringLiteral("and ((E%1Flag = %2) or (AAFlag = %2))").arg(n).arg(yes);
+    }
+    sql << QStringLiteral("order by");
+    if (request.allAround)
+        sql << QStringLiteral("AA DESC");
+    else if (request.scoreKeys)
+        sql << QStringLiteral("E%1Final DESC").arg(n);
+    else
+        sql << QStringLiteral("E%1Final DESC, AA DESC").arg(n);
+    return sql;
+}
+
+void IndividualRanking::readRows(ResultSet& rows, const Request& request)
+{
+    if (request.allAround) {
+        const AllAroundColumns columns(rows, request.twoScoreEvent);
+        while (rows.next())
+            m_results.append(readAllAroundRow(rows, columns, request.scoreKeys));
+    } else {
+        const EventColumns columns(rows, request.eventNo);
+        const bool twoAttempts = request.twoAttempts();
+        while (rows.next())
+            m_results.append(readEventRow(rows, columns, request.scoreKeys, twoAttempts));
+    }
+}
+
+void IndividualRanking::sortAndMark(const Request& request)
+{
+    const bool allAround = request.allAround;
+    // Without score-method keys an event's ties are decided by the all-around alone.
+    const bool allAroundBreaksTies = !allAround && !request.scoreKeys;
+    const auto primary = [allAround](const RankedGymnast& rec) { return allAround ? rec.AA : rec.Final; };
+    const auto compareKeys = [allAroundBreaksTies](const RankedGymnast& a, const RankedGymnast& b) {
+        return allAroundBreaksTies ? a.AA <=> b.AA : a.Keys <=> b.Keys;
+    };
+    std::stable_sort(m_results.begin(), m_results.end(), [&](const RankedGymnast& a, const RankedGymnast& b) {
+        const auto byPrimary = primary(a) <=> primary(b);
+        return byPrimary != 0 ? byPrimary > 0 : compareKeys(a, b) > 0;
+    });
+    markTies(
+        m_results, [&](const RankedGymnast& a, const RankedGymnast& b) { return primary(a) == primary(b); },
+        [&](const RankedGymnast& a, const RankedGymnast& b) { return compareKeys(a, b) == 0; });
+}
+
+} // namespace lumivane

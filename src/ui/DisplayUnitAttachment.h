@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/SettingsKey.h"
+#include "units/DisplayCommands.h"
+#include "units/DisplayUnitDesk.h"
+#include "units/DisplayUnitService.h"
+
+#include <QObject>
+#include <optional>
+
+class QAction;
+class QListWidget;
+class QWidget;
+
+namespace lumivane {
+
+// The display-unit service in the main window: listens while the window is shown, mirrors
+// the connected units into lstIP and carries out the Graphics menu.
+class DisplayUnitAttachment : public QObject {
+    Q_OBJECT
+public:
+    // The main window's controls this part drives.
+    struct Controls {
+        QListWidget* units = nullptr;          // lstIP
+        QAction* displayGraphic = nullptr;     // mnuDisplayGraphic
+        QAction* clearGraphics = nullptr;      // mnuClearGraphics
+        QAction* restartAdCycle = nullptr;     // mnuRestartAdCycle
+        QWidget* dialogParent = nullptr;       // over which the file name is asked
+    };
+
+    // `config` empty: the ports of section "Options" under `lumivaneKey` on every network
+    // interface, read at every start.
+    DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources, const GeneratorStateView& generator,
+                          SettingsKey lumivaneKey, std::optional<DisplayUnitServiceConfig> config,
+                          QObject* parent = nullptr);
+
+    DisplayUnitService& service() { return m_service; }
+    // The queueing operations for the other screen producers.
+    DisplayCommands& commands() { return m_commands; }
+
+    // Listens for the units (the window is shown).
+    void start();
+    // Stops listening and drops the queued commands (the window closes).
+    void stop();
+    // "&Display Graphic...": asks for a file name and queues it for the main unit.
+    void askForGraphic();
+
+private:
+    void mirrorConnectedUnits(const ConnectedUnitList& units);
+    void connectGraphicsMenu();
+    void showListening();
+
+    Controls m_controls;
+    DisplayUnitDesk::Sources m_sources;
+    SettingsKey m_lumivaneKey;
+    std::optional<DisplayUnitServiceConfig> m_config;
+    DisplayUnitDesk m_desk;
+    DisplayUnitService m_service;
+    DisplayCommands m_commands;
+};
+
+} // namespace lumivane

@@ -1,0 +1,139 @@
+#include "ui/LiveScoreGenerator.h"
+
+#include "core/LiveScoreState.h"
+#include "core/OperatorMessages.h"
+#include "core/OperatorSettings.h"
+#include "ui/GeneratorStatusBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace lumivane {
+
+LiveScoreGenerator::LiveScoreGenerator(Controls controls, Context context, QObject* parent)
+    : QObject(parent),
+      m_controls(std::move(controls)),
+      m_context(std::move(context)),
+      m_poller(m_context.liveScores, m_context.settings, m_context.clock, m_context.view)
+{
+    connect(m_controls.start, &QPushButton::clicked, this, &LiveScoreGenerator::start);
+    connect(m_controls.stop, &QPushButton::clicked, this, &LiveScoreGenerator::stop);
+    connect(m_controls.pause, &QCheckBox::clicked, this, &LiveScoreGenerator::applyPauseChoice);
+    connect(&m_context.pollingTimer, &QTimer::timeout, this, &LiveScoreGenerator::runPollingRound);
+    m_context.pollingTimer.setInterval(GeneratorControl::PollingIntervalMs);
+    applyState();
+}
+
+bool LiveScoreGenerator::ncaaMode() const
+{
+    return m_controls.ncaa->isChecked();
+}
+
+bool LiveScoreGenerator::dualSession() const
+{
+    return m_controls.dual->isChecked();
+}
+
+void LiveScoreGenerator::start()
+{
+    Database* db = m_context.database();
+    if (!db || m_control.isActive())
+        return;
+    Q_EMIT aboutToStart();
+    if (const std::optional<StartRefusal> refusal = GeneratorStart(*db, m_context.liveScores).run(startRequest())) {
+        refuseStart(*refusal);
+        return;
+    }
+    for (GeneratorStatusBox* box : m_controls.generators)
+        box->clearRows();
+    const bool ncaa = ncaaMode();
+    m_control.start(m_controls.pause->isChecked(), ncaa);
+    if (ncaa) {
+        m_context.liveScores.ncaaIndex = 1;
+        m_context.ncaaTimer.setInterval(GeneratorControl::ncaaIntervalMs(m_context.settings.CycleRate));
+    }
+    applyState();
+}
+
+void LiveScoreGenerator::stop()
+{
+    m_control.stop();
+    applyState();
+}
+
+void LiveScoreGenerator::applyPauseChoice()
+{
+    m_control.setPaused(m_controls.pause->isChecked());
+    applyState();
+}
+
+void LiveScoreGenerator::runPollingRound()
+{
+    if (Database* db = m_context.database())
+        m_poller.runRound(*db);
+}
+
+void LiveScoreGenerator::startWhenShown()
+{
+    QMetaObject::invokeMethod(this, &LiveScoreGenerator::start, Qt::QueuedConnection);
+}
+
+StartRequest LiveScoreGenerator::startRequest() const
+{
+    StartRequest request;
+    const PollingSelection selection = m_context.view.selection();
+    request.meetId = selection.meetId;
+    request.dual = dualSession();
+    for (int generator = 1; generator <= GeneratorCount; ++generator)
+        request.generators.at(generator - 1) =
+            GeneratorRequest{selection.generator(generator).eventId, m_context.view.sessions(generator).at(0)};
+    return request;
+}
+
+void LiveScoreGenerator::refuseStart(const StartRefusal& refusal)
+{
+    m_context.messages.showMessage({QStringLiteral("Data Validation Error"), refusal.message, MessageIcon::Error});
+    m_controls.generators.at(refusal.focusGenerator - 1)->focusPrimarySession();
+}
+
+void LiveScoreGenerator::applyState()
+{
+    const bool active = m_control.isActive();
+    m_controls.start->setVisible(!active);
+    m_controls.stop->setVisible(active);
+    showStatus(m_control.state());
+    // Generator 2's box as a whole stays enabled or disabled by the dual box.
+    for (QWidget* choice : std::as_const(m_controls.lockedWhileActive))
+        choice->setEnabled(!m_control.choicesLocked());
+
+    // A timer already running keeps its rhythm: pausing never restarts the NCAA cycle.
+    for (const auto& [timer, on] : {std::pair{&m_context.pollingTimer, m_control.pollingTimerOn()},
+                                    std::pair{&m_context.ncaaTimer, m_control.ncaaTimerOn()}}) {
+        if (!on)
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start();
+    }
+}
+
+void LiveScoreGenerator::showStatus(GeneratorState state)
+{
+    struct Look {
+        const char* caption;
+        QColor background;
+        QColor text;
+    };
+    const Look look = state == GeneratorState::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
+                      : state == GeneratorState::Paused ? Look{"Paused", Qt::yellow, Qt::black}
+                                                         : Look{"Stopped", Qt::red, Qt::white};
+    QLabel* panel = m_controls.status;
+    panel->setText(QString::fromLatin1(look.caption));
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, look.background);
+    colours.setColor(QPalette::WindowText, look.text);
+    panel->setPalette(colours);
+}
+
+} // namespace lumivane

@@ -1,0 +1,513 @@
+#include "ui/MainWindow.h"
+
+#include "core/OperatorMessages.h"
+#include "core/ProgramRestart.h"
+#include "ui/DisplayUnitAttachment.h"
+#include "ui/GeneratorRowsView.h"
+#include "ui/GeneratorStatusBox.h"
+#include "ui/LiveScoreGenerator.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lumivane {
+
+namespace {
+
+// The client area below the menu: a hidden 9 x 9 marker at 590,421 plus 8 pixels.
+constexpr int ClientWidth = 607;
+constexpr int ClientHeight = 438;
+constexpr int MeetRows = 20;
+
+QToolButton* ribbonButton(const QString& objectName, const QString& caption, const QIcon& icon)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(52);
+    return button;
+}
+
+// A group of the ribbon: its controls side by side above its caption.
+QWidget* ribbonGroup(const QString& caption, const QList<QWidget*>& controls)
+{
+    auto* group = new QWidget;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (QWidget* control : controls)
+        row->addWidget(control);
+    auto* label = new QLabel(caption);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #3b5a82;"));
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    layout->addLayout(row, 1);
+    layout->addWidget(label);
+    return group;
+}
+
+void fillEventGroups(QComboBox* dropDown, const QList<EventGroupRow>& groups)
+{
+    const QSignalBlocker quiet(dropDown);
+    const QVariant chosen = dropDown->currentData();
+    dropDown->clear();
+    for (const EventGroupRow& group : groups)
+        dropDown->addItem(group.Group, group.EventID);
+    dropDown->setCurrentIndex(chosen.isValid() ? dropDown->findData(chosen) : -1);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_services(services),
+      m_kestrovaKey(SettingsKey::kestrova()),
+      m_lumivaneKey(SettingsKey::lumivane()),
+      m_errorHandler(
+          services.messages, services.restart, [this] { return windowTitle(); },
+          [this] { return m_connection ? m_connection->serverName() : QString(); })
+{
+    setObjectName(QStringLiteral("frmLVMain"));
+    setContextMenuPolicy(Qt::PreventContextMenu); // the ribbon cannot be hidden
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    setFont(small);
+
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    m_timer4.setObjectName(QStringLiteral("Timer4"));
+    m_sessionRows = new QStandardItemModel(0, 2, this);
+    m_sessionRows->setObjectName(QStringLiteral("dxmemSessions"));
+    m_sessionRows->setHorizontalHeaderLabels({QStringLiteral("Session"), QStringLiteral("Desc")});
+
+    buildMenu();
+    buildRibbon();
+
+    m_generator1 = new GeneratorStatusBox(1, *m_sessionRows);
+    m_generator2 = new GeneratorStatusBox(2, *m_sessionRows);
+    m_generator2->setEnabled(false);
+    connect(m_generator1, &GeneratorStatusBox::eventGroupChosen, this, &MainWindow::applyEventGroupChoice);
+    connect(m_generator2, &GeneratorStatusBox::eventGroupChosen, this, &MainWindow::applyEventGroupChoice);
+
+    m_chkDual = new QCheckBox(QStringLiteral("Enable dual-session display"));
+    m_chkDual->setObjectName(QStringLiteral("chkDual"));
+    connect(m_chkDual, &QCheckBox::clicked, this, &MainWindow::applyDualChoice);
+
+    auto* second = new QVBoxLayout;
+    second->setSpacing(0);
+    second->addWidget(m_chkDual);
+    second->addWidget(m_generator2, 1);
+
+    auto* first = new QVBoxLayout;
+    first->setSpacing(0);
+    first->addSpacing(m_chkDual->sizeHint().height());
+    first->addWidget(m_generator1, 1);
+
+    auto* generators = new QHBoxLayout;
+    generators->setSpacing(4);
+    generators->addLayout(first, 1);
+    generators->addWidget(buildStatusColumn());
+    generators->addLayout(second, 1);
+
+    m_lstIP = new QListWidget;
+    m_lstIP->setObjectName(QStringLiteral("lstIP"));
+    m_lstIP->setFixedHeight(44);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(generators, 1);
+    layout->addWidget(m_lstIP);
+    setCentralWidget(central);
+
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    attachParts();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attachParts()
+{
+    m_errorHandler.stopOnConnectionLoss(&m_timer1);
+    m_errorHandler.stopOnConnectionLoss(&m_timer4);
+
+    m_rows = std::make_unique<GeneratorRowsView>(
+        m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
+
+    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown};
+    locked << m_generator1->choiceControls() << m_generator2->choiceControls();
+    m_liveScores = new LiveScoreGenerator(
+        {m_btnScoreStart, m_btnScoreStop, m_chkPause, m_chkDual, m_chkNCAA, m_grpStatus, {m_generator1, m_generator2},
+         locked},
+        {[this] { return database(); }, m_services.messages, m_state.liveScores, m_state.settings, m_clock, *m_rows,
+         m_timer1, m_timer4},
+        this);
+    connect(m_liveScores, &LiveScoreGenerator::aboutToStart, this, &MainWindow::refreshEventGroups);
+
+    m_displayUnits = new DisplayUnitAttachment(
+        {m_lstIP, m_mnuDisplayGraphic, m_mnuClearGraphics, m_mnuRestartAdCycle, this},
+        {m_state.connectedUnits, m_state.commandQueue, m_state.settings, m_state.screens, m_state.liveScores},
+        *m_liveScores, m_lumivaneKey, m_services.unitService, this);
+    connect(this, &MainWindow::windowShown, m_displayUnits, &DisplayUnitAttachment::start);
+    connect(this, &MainWindow::windowClosing, m_displayUnits, &DisplayUnitAttachment::stop);
+}
+
+void MainWindow::buildMenu()
+{
+    QMenu* graphics = menuBar()->addMenu(QStringLiteral("&Graphics"));
+    graphics->setObjectName(QStringLiteral("mnuGraphics"));
+    const auto item = [](QMenu* menu, const QString& objectName, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(objectName);
+        return action;
+    };
+    m_mnuDisplayGraphic = item(graphics, QStringLiteral("mnuDisplayGraphic"), QStringLiteral("&Display Graphic..."));
+    item(graphics, QStringLiteral("mnuDisplayText"), QStringLiteral("Display &Text Message..."));
+    m_mnuClearGraphics = item(graphics, QStringLiteral("mnuClearGraphics"), QStringLiteral("&Clear Graphics/Text"));
+    m_mnuRestartAdCycle = item(graphics, QStringLiteral("mnuRestartAdCycle"), QStringLiteral("Restart &Ad Cycle"));
+    graphics->addSeparator();
+    QMenu* ncaa = graphics->addMenu(QStringLiteral("NCAA Results"));
+    ncaa->setObjectName(QStringLiteral("mnuNCAAResults"));
+    m_mnuSynchronizeTeamResults =
+        item(ncaa, QStringLiteral("mnuSynchronizeTeamResults"), QStringLiteral("Synchronize Team Results"));
+    ncaa->addSeparator();
+    m_mnuNCAABoth = item(ncaa, QStringLiteral("mnuNCAABoth"), QStringLiteral("Show Events and Team Results"));
+    m_mnuNCAAEventsOnly = item(ncaa, QStringLiteral("mnuNCAAEventsOnly"), QStringLiteral("Show Events Only"));
+    m_mnuNCAATeamResultsOnly =
+        item(ncaa, QStringLiteral("mnuNCAATeamResultsOnly"), QStringLiteral("Show Team Results Only"));
+    for (QAction* action : {m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly})
+        action->setCheckable(true);
+    m_mnuNCAABoth->setChecked(true);
+}
+
+void MainWindow::buildRibbon()
+{
+    auto* ribbon = new QToolBar(QStringLiteral("Main"));
+    ribbon->setObjectName(QStringLiteral("rbnLumivane"));
+    ribbon->setMovable(false);
+    ribbon->setFloatable(false);
+
+    m_dxbtnCountdown = ribbonButton(QStringLiteral("dxbtnCountdown"), QStringLiteral("Timer"),
+                                    style()->standardIcon(QStyle::SP_BrowserReload));
+    m_dxbtnSetupUnits = ribbonButton(QStringLiteral("dxbtnSetupUnits"), QStringLiteral("Setup"),
+                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_dxbtnLocateServer = ribbonButton(QStringLiteral("dxbtnLocateServer"), QStringLiteral("Manage Servers"),
+                                       style()->standardIcon(QStyle::SP_DriveNetIcon));
+    connect(m_dxbtnLocateServer, &QToolButton::clicked, this, &MainWindow::manageServers);
+
+    m_dblcboMeets = new QComboBox;
+    m_dblcboMeets->setObjectName(QStringLiteral("dblcboMeets"));
+    m_dblcboMeets->setMaxVisibleItems(MeetRows);
+    m_dblcboMeets->setMinimumWidth(220);
+    m_dblcboMeets->installEventFilter(this); // no mouse wheel: a stray scroll would change the meet
+    connect(m_dblcboMeets, &QComboBox::currentIndexChanged, this, &MainWindow::applyChosenMeet);
+    auto* meet = new QWidget;
+    auto* meetLayout = new QHBoxLayout(meet);
+    meetLayout->setContentsMargins(0, 0, 0, 0);
+    meetLayout->addWidget(new QLabel(QStringLiteral("Meet")));
+    meetLayout->addWidget(m_dblcboMeets, 1);
+
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"),
+                                  {m_dxbtnCountdown, ribbonButton(QStringLiteral("dxbtnDisplayResults"),
+                                                                  QStringLiteral("Results"),
+                                                                  style()->standardIcon(QStyle::SP_FileDialogListView))}));
+    ribbon->addSeparator();
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
+    ribbon->addSeparator();
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Select a Meet"), {meet}));
+    addToolBar(Qt::TopToolBarArea, ribbon);
+}
+
+QWidget* MainWindow::buildStatusColumn()
+{
+    m_chkPause = new QCheckBox(QStringLiteral("Pause Scoreboard Display"));
+    m_chkPause->setObjectName(QStringLiteral("chkPause"));
+
+    m_grpStatus = new QLabel;
+    m_grpStatus->setObjectName(QStringLiteral("grpStatus"));
+    m_grpStatus->setAlignment(Qt::AlignCenter);
+    m_grpStatus->setAutoFillBackground(true);
+    m_grpStatus->setFrameShape(QFrame::Panel);
+    m_grpStatus->setFrameShadow(QFrame::Sunken);
+    m_grpStatus->setMinimumHeight(30);
+    QFont bold = m_grpStatus->font();
+    bold.setBold(true);
+    bold.setPointSizeF(10.0);
+    m_grpStatus->setFont(bold);
+
+    m_btnScoreStart = new QPushButton(QStringLiteral("Start"));
+    m_btnScoreStart->setObjectName(QStringLiteral("btnScoreStart"));
+    m_btnScoreStop = new QPushButton(QStringLiteral("Stop"));
+    m_btnScoreStop->setObjectName(QStringLiteral("btnScoreStop"));
+
+    m_chkNCAA = new QCheckBox(QStringLiteral("NCAA Mode"));
+    m_chkNCAA->setObjectName(QStringLiteral("chkNCAA"));
+
+    auto* column = new QWidget;
+    column->setFixedWidth(150);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_chkPause);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Shinewell is:")));
+    layout->addWidget(m_grpStatus);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Click to:")));
+    layout->addWidget(m_btnScoreStart);
+    layout->addWidget(m_btnScoreStop);
+    layout->addSpacing(8);
+    layout->addWidget(m_chkNCAA);
+    layout->addStretch(1);
+    return column;
+}
+
+bool MainWindow::startUp()
+{
+    m_aborted = false;
+    updateCaption();
+
+    try {
+        m_connection = std::make_unique<ServerConnection>(m_kestrovaKey, m_services.messages,
+                                                          m_services.serverChooser, m_services.alias);
+        connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
+        bool abort = false;
+        if (m_connection->serverName().isEmpty())
+            abort = !m_connection->selectServer();
+        m_connection->connectToServer(abort);
+        m_aborted = abort;
+    } catch (...) {
+        m_aborted = true;
+        m_services.messages.showMessage({QStringLiteral("Application Error"),
+                                         ApplicationErrorHandler::errorText(std::current_exception()),
+                                         MessageIcon::Error});
+    }
+    if (m_aborted)
+        return false;
+
+    updateCaption();
+    readOptions();
+    return true;
+}
+
+void MainWindow::readOptions()
+{
+    const LumivaneOptions options(m_lumivaneKey);
+    m_state.settings = options.readOperatorSettings();
+    const NcaaOptions ncaa = options.readNcaaOptions();
+    m_chkNCAA->setChecked(ncaa.NCAAMode);
+    m_mnuSynchronizeTeamResults->setChecked(ncaa.NCAASync);
+    m_mnuNCAABoth->setChecked(ncaa.NCAABoth);
+    m_mnuNCAAEventsOnly->setChecked(ncaa.NCAAEventsOnly);
+    m_mnuNCAATeamResultsOnly->setChecked(ncaa.NCAATeamOnly);
+}
+
+NcaaOptions MainWindow::ncaaOptions() const
+{
+    return {m_chkNCAA->isChecked(), m_mnuSynchronizeTeamResults->isChecked(), m_mnuNCAABoth->isChecked(),
+            m_mnuNCAAEventsOnly->isChecked(), m_mnuNCAATeamResultsOnly->isChecked()};
+}
+
+void MainWindow::updateCaption()
+{
+    setWindowTitle(QStringLiteral("Lumivane v%1 - Remote Scoreboard Generator, Server: %2")
+                       .arg(QStringLiteral(LUMIVANE_VERSION_TEXT),
+                            m_connection ? m_connection->serverName() : QString()));
+}
+
+Database* MainWindow::database() const
+{
+    return m_connection ? m_connection->database() : nullptr;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown || m_aborted || !database())
+        return;
+    m_shown = true;
+    move(screen()->availableGeometry().center() - rect().center());
+    Q_EMIT windowShown();
+    openTables();
+    selectLastMeet();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_shown) {
+        Q_EMIT windowClosing();
+        m_timer1.stop();
+        closeTables();
+        LumivaneOptions(m_lumivaneKey).writeNcaaOptions(ncaaOptions());
+        m_shown = false;
+    }
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dblcboMeets && event->type() == QEvent::Wheel)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::openTables()
+{
+    m_tables.open(*database());
+    const QSignalBlocker quiet(m_dblcboMeets);
+    m_dblcboMeets->clear();
+    for (const MeetRow& meet : m_tables.meets())
+        m_dblcboMeets->addItem(meet.Name, meet.MeetID);
+    m_dblcboMeets->setCurrentIndex(-1);
+    fillEventGroups(m_generator1->eventGroupDropDown(), m_tables.eventGroups());
+    fillEventGroups(m_generator2->eventGroupDropDown(), m_tables.eventGroups());
+}
+
+void MainWindow::closeTables()
+{
+    m_tables.close();
+    const QSignalBlocker quiet(m_dblcboMeets);
+    m_dblcboMeets->clear();
+    fillEventGroups(m_generator1->eventGroupDropDown(), {});
+    fillEventGroups(m_generator2->eventGroupDropDown(), {});
+}
+
+void MainWindow::selectLastMeet()
+{
+    const std::optional<int> meet = m_tables.meetToSelect();
+    if (!meet)
+        return;
+    const int index = m_dblcboMeets->findData(*meet);
+    if (index == m_dblcboMeets->currentIndex())
+        applyChosenMeet();
+    else
+        m_dblcboMeets->setCurrentIndex(index);
+}
+
+void MainWindow::refreshEventGroups()
+{
+    if (!database() || !m_tables.isOpen())
+        return;
+    m_tables.reloadEventGroups(*database());
+    fillEventGroups(m_generator1->eventGroupDropDown(), m_tables.eventGroups());
+    fillEventGroups(m_generator2->eventGroupDropDown(), m_tables.eventGroups());
+    applyEventGroupChoice(1);
+    applyEventGroupChoice(2);
+}
+
+const MeetRow* MainWindow::currentMeet() const
+{
+    return m_rows->currentMeet();
+}
+
+GeneratorStatusBox& MainWindow::generatorBox(int generator) const
+{
+    return generator == 2 ? *m_generator2 : *m_generator1;
+}
+
+const EventGroupRow* MainWindow::eventGroup(int generator) const
+{
+    return m_rows->eventGroup(generator);
+}
+
+QStringList MainWindow::sessionTexts(int generator) const
+{
+    return generatorBox(generator).sessionTexts();
+}
+
+void MainWindow::closeBeforeServerChange(QWidget* window)
+{
+    m_closeBeforeServerChange.append(window);
+}
+
+void MainWindow::applyChosenMeet()
+{
+    const MeetRow* meet = currentMeet();
+    if (!meet)
+        return;
+    for (GeneratorStatusBox* box : {m_generator1, m_generator2}) {
+        QComboBox* dropDown = box->eventGroupDropDown();
+        dropDown->setCurrentIndex(dropDown->findData(meet->Def_EventID));
+    }
+    Q_EMIT meetChanged(meet->MeetID);
+    loadSessions();
+}
+
+void MainWindow::loadSessions()
+{
+    m_sessionRows->removeRows(0, m_sessionRows->rowCount());
+    if (const MeetRow* meet = currentMeet(); meet && database()) {
+        // A blank first row lets the operator take a session back out of a drop-down.
+        m_sessionRows->appendRow({new QStandardItem, new QStandardItem});
+        for (const SessionRow& session : MeetTables::readSessions(*database(), meet->MeetID))
+            m_sessionRows->appendRow({new QStandardItem(session.Session), new QStandardItem(session.Desc)});
+    }
+    // After the refill: a drop-down given rows picks the first one by itself.
+    m_generator1->clearSessions();
+    m_generator2->clearSessions();
+}
+
+void MainWindow::applyEventGroupChoice(int generator)
+{
+    generatorBox(generator).showEventGroup(eventGroup(generator));
+}
+
+void MainWindow::applyDualChoice()
+{
+    const bool dual = m_chkDual->isChecked();
+    m_generator2->setEnabled(dual);
+    m_generator1->setPrimaryRequired(dual);
+}
+
+void MainWindow::manageServers()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_closeBeforeServerChange)) {
+        if (window && window->isVisible())
+            window->close();
+    }
+    const bool stillOpen =
+        std::any_of(m_closeBeforeServerChange.cbegin(), m_closeBeforeServerChange.cend(),
+                    [](const QPointer<QWidget>& window) { return window && window->isVisible(); });
+    if (stillOpen) {
+        m_services.messages.showMessage({QStringLiteral("Open Window Warning"),
+                                         QStringLiteral("All windows must be closed before the server can be "
+                                                        "changed.\n\nPlease save any changes and close any open "
+                                                        "windows and then try again."),
+                                         MessageIcon::Warning});
+        return;
+    }
+
+    closeTables();
+    // Cancel keeps the server: the connection below opens the same one again.
+    m_connection->selectServer();
+    bool abort = false;
+    m_connection->connectToServer(abort);
+    if (abort) {
+        m_services.restart.terminate();
+        return;
+    }
+    openTables();
+    selectLastMeet();
+    applyEventGroupChoice(1);
+    applyEventGroupChoice(2);
+}
+
+} // namespace lumivane

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/ApplicationErrorHandler.h"
+#include "core/LumivaneOptions.h"
+#include "core/MonotonicClock.h"
+#include "core/SettingsKey.h"
+#include "db/MeetTables.h"
+#include "db/ServerConnection.h"
+#include "ui/SharedState.h"
+#include "units/DisplayUnitServiceConfig.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStandardItemModel;
+class QToolButton;
+
+namespace lumivane {
+
+class DisplayUnitAttachment;
+class GeneratorRowsView;
+class GeneratorStatusBox;
+class LiveScoreGenerator;
+class OperatorMessages;
+class ProgramRestart;
+class ServerChooser;
+
+// What the main window asks of the operator and of the system; tests put scripted ones here.
+struct MainWindowServices {
+    OperatorMessages& messages;
+    ServerChooser& serverChooser;
+    ProgramRestart& restart;
+    MeetDatabaseAlias alias = {};
+    // Where the display-unit service listens; empty: the ports of the settings on every
+    // network interface.
+    std::optional<DisplayUnitServiceConfig> unitService = {};
+};
+
+// The main window and composition root: it owns the shared state, the settings keys, the
+// connection to the meet database and the timers, builds its controls and hands each part
+// the typed pieces it needs. The window itself only selects meets, event groups and
+// sessions and changes the server.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: reads the settings, has a server chosen when none is set, connects to it.
+    // False when the program is to end without showing the window (aborted).
+    bool startUp();
+    bool aborted() const { return m_aborted; }
+    // Caption: product version and the server in use. The same text heads the standard
+    // error box, as the application title.
+    void updateCaption();
+
+    // The handler the application hands every error that escapes an event handler.
+    ApplicationErrorHandler& errorHandler() { return m_errorHandler; }
+    SharedState& state() { return m_state; }
+    // The open meet database; null before start-up and while the server is being changed.
+    Database* database() const;
+    // Polling timer and NCAA cycle timer; created stopped, stopped on a lost connection.
+    QTimer& pollingTimer() { return m_timer1; }
+    QTimer& ncaaTimer() { return m_timer4; }
+    // The meet chosen in dblcboMeets; null when none.
+    const MeetRow* currentMeet() const;
+    // The event group chosen for generator 1 or 2 (EventDisp1, EventDisp2); null when none.
+    const EventGroupRow* eventGroup(int generator) const;
+    // Texts of a generator's session drop-downs: primary, then x, y, z.
+    QStringList sessionTexts(int generator) const;
+    // The display-unit service, and the queueing operations of the screen producers.
+    DisplayUnitAttachment& displayUnits() { return *m_displayUnits; }
+    // Start, Stop, the pause box and the polling rounds.
+    LiveScoreGenerator& liveScores() { return *m_liveScores; }
+    // A window to close before the server is changed ("Manage Servers"); the change is
+    // refused while it stays open. Windows destroyed in the meantime are skipped.
+    void closeBeforeServerChange(QWidget* window);
+    // Reads the event groups again, keeping each generator's choice (after the settings
+    // window, before a start).
+    void refreshEventGroups();
+
+    // The operator chose a meet: its default event group for both generators, its sessions.
+    void applyChosenMeet();
+    void loadSessions();
+    void applyEventGroupChoice(int generator);
+    void applyDualChoice();
+    // "Manage Servers": another server, or the same one again.
+    void manageServers();
+
+Q_SIGNALS:
+    // First step of showing the window after a successful start-up: services start here.
+    void windowShown();
+    // First step of closing the window: services stop here, queued commands are dropped.
+    void windowClosing();
+    // Another meet was chosen (also at show time and after a change of server).
+    void meetChanged(int meetId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildRibbon();
+    QWidget* buildStatusColumn();
+    void attachParts();
+    void readOptions();
+    void openTables();
+    void closeTables();
+    void selectLastMeet();
+    NcaaOptions ncaaOptions() const;
+    GeneratorStatusBox& generatorBox(int generator) const;
+
+    MainWindowServices m_services;
+    SharedState m_state;
+    SettingsKey m_kestrovaKey;
+    SettingsKey m_lumivaneKey;
+    std::unique_ptr<ServerConnection> m_connection;
+    ApplicationErrorHandler m_errorHandler;
+    MeetTables m_tables;
+    QTimer m_timer1;
+    QTimer m_timer4;
+    bool m_aborted = false;
+    bool m_shown = false;
+    QList<QPointer<QWidget>> m_closeBeforeServerChange;
+    SteadyClock m_clock;
+
+    QStandardItemModel* m_sessionRows = nullptr; // dxmemSessions
+    QComboBox* m_dblcboMeets = nullptr;
+    QToolButton* m_dxbtnCountdown = nullptr;
+    QToolButton* m_dxbtnSetupUnits = nullptr;
+    QToolButton* m_dxbtnLocateServer = nullptr;
+    GeneratorStatusBox* m_generator1 = nullptr;
+    GeneratorStatusBox* m_generator2 = nullptr;
+    QCheckBox* m_chkDual = nullptr;
+    QCheckBox* m_chkPause = nullptr;
+    QLabel* m_grpStatus = nullptr;
+    QPushButton* m_btnScoreStart = nullptr;
+    QPushButton* m_btnScoreStop = nullptr;
+    QCheckBox* m_chkNCAA = nullptr;
+    QListWidget* m_lstIP = nullptr;
+    QAction* m_mnuDisplayGraphic = nullptr;
+    QAction* m_mnuClearGraphics = nullptr;
+    QAction* m_mnuRestartAdCycle = nullptr;
+    QAction* m_mnuSynchronizeTeamResults = nullptr;
+    QAction* m_mnuNCAABoth = nullptr;
+    QAction* m_mnuNCAAEventsOnly = nullptr;
+    QAction* m_mnuNCAATeamResultsOnly = nullptr;
+
+    std::unique_ptr<GeneratorRowsView> m_rows;
+    LiveScoreGenerator* m_liveScores = nullptr; // a child of the window
+    DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
+};
+
+} // namespace lumivane

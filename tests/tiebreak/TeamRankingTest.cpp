@@ -1,0 +1,216 @@
+// The team ranking on a copied meet: which gymnasts form which team, which scores count,
+// the team deduction, and the order and tie statuses of the totals.
+#include "RankingFixture.h"
+
+#include "core/DbError.h"
+#include "db/SqlDialect.h"
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+using TeamRankingTest = RankingTest;
+
+const RankedTeam& teamOf(const QList<RankedTeam>& teams, int gymId, const QString& team)
+{
+    const auto found = std::find_if(teams.begin(), teams.end(),
+                                    [&](const auto& rec) { return rec.GymID == gymId && rec.Team == team; });
+    if (found == teams.end())
+        throw std::runtime_error("team not ranked");
+    return *found;
+}
+
+TEST_P(TeamRankingTest, CountsTheBestScoresAndPassesOverGymnastsNotFlaggedForTheEvent)
+{
+    // Gym 1 on event 1; the best score is not flagged for the event.
+    gymnast(1, 1, {{"E1Final", 9.5}, {"E1Flag", false}});
+    gymnast(2, 1, {{"E1Final", 9.4}, {"E1Flag", true}});
+    gymnast(3, 1, {{"E1Final", 9.3}, {"E1Flag", true}});
+    gymnast(4, 1, {{"E1Final", 9.2}, {"E1Flag", true}});
+    gymnast(5, 1, {{"E1Final", 9.1}, {"E1Flag", true}});
+    // Gym 2: a score of 0 takes a counting place but adds nothing.
+    gymnast(6, 2, {{"E1Final", 9.0}, {"E1Flag", true}});
+    gymnast(7, 2, {{"E1Final", 0.0}, {"E1Flag", true}});
+    gymnast(8, 2, {{"E1Final", 0.0}, {"E1Flag", true}});
+    // Gym 3 has nothing but zeros: no team.
+    gymnast(9, 3, {{"E1Final", 0.0}, {"E1Flag", true}});
+    copyMeet();
+
+    struct Case {
+        int scoresToCount;
+        bool ncaaMode;
+        double gym1;
+    };
+    for (const Case& c : {Case{3, false, 28.2}, Case{3, true, 27.9}, Case{0, false, 46.5}, Case{0, true, 37.0},
+                          Case{1, true, 9.4}}) {
+        TeamArgs args;
+        args.scoresToCount = c.scoresToCount;
+        args.ncaaMode = c.ncaaMode;
+        const auto& teams = rank(args);
+        expectRanking(teams, {{"1/*", 0}, {"2/*", 0}});
+        EXPECT_EQ(teamOf(teams, 1, "*").Total, c.gym1) << c.scoresToCount << " " << c.ncaaMode;
+        EXPECT_EQ(teamOf(teams, 1, "*").EventTotal, (std::array<double, 6>{c.gym1}));
+        EXPECT_EQ(teamOf(teams, 2, "*").Total, 9.0);
+    }
+}
+
+TEST_P(TeamRankingTest, ByGymWithATeamFieldSplitsAGymAndEachTeamStartsFromItsDeduction)
+{
+    m_builder->attend(Meet, 1, -0.5).attend(Meet, 4, -1.0);
+    gymnast(1, 1, {{"Team2", "X"}, {"E1Final", 9.0}});
+    gymnast(2, 1, {{"Team2", "X"}, {"E1Final", 8.0}});
+    gymnast(3, 1, {{"Team2", "Y"}, {"E1Final", 9.5}});
+    gymnast(4, 1, {{"E1Final", 9.9}}); // no team ID in the column: in no team
+    gymnast(5, 2, {{"Team2", "X"}, {"E1Final", 9.2}});
+    gymnast(6, 3, {{"Team2", "Q'R"}, {"E1Final", 9.1}});
+    gymnast(7, 4, {{"Team2", "X"}, {"E1Final", 0.0}}); // a deduction but no counting score
+    copyMeet();
+
+    TeamArgs args;
+    args.teamField = 2;
+    const auto& teams = rank(args);
+    expectRanking(teams, {{"1/X", 0}, {"2/X", 0}, {"3/Q'R", 0}, {"1/Y", 0}});
+    EXPECT_EQ(teamOf(teams, 1, "X").Total, 16.5);
+    EXPECT_EQ(teamOf(teams, 1, "Y").Total, 9.0);
+    EXPECT_EQ(teamOf(teams, 2, "X").Total, 9.2); // no attendance row: no deduction
+
+    args.teamIds = SqlDialect::text("Q'R") + QStringLiteral(",'Y'");
+    expectRanking(rank(args), {{"3/Q'R", 0}, {"1/Y", 0}});
+
+    args = {};
+    expectRanking(rank(args), {{"1/*", 0}, {"2/*", 0}, {"3/*", 0}});
+    EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Total, 35.9);
+}
+
+TEST_P(TeamRankingTest, ByIdFormsTeamsAcrossGymsWithoutDeductions)
+{
+    m_builder->attend(Meet, 1, -0.5).attend(Meet, 2, -0.5);
+    gymnast(1, 1, {{"Team1", "A"}, {"E1Final", 9.5}});
+    gymnast(2, 2, {{"Team1", "A"}, {"E1Final", 9.4}});
+    gymnast(3, 1, {{"Team1", "A"}, {"E1Final", 9.3}});
+    gymnast(4, 3, {{"Team1", "B"}, {"E1Final", 9.6}});
+    gymnast(5, 2, {{"E1Final", 9.0}});
+    copyMeet();
+
+    TeamArgs args;
+    args.designate = TeamRanking::ById;
+    args.teamField = 1;
+    args.scoresToCount = 2;
+    const auto& teams = rank(args);
+    expectRanking(teams, {{"-1/A", 0}, {"-1/B", 0}});
+    EXPECT_EQ(teamOf(teams, -1, "A").Total, 18.9);
+
+    args.teamField = TeamRanking::NoTeamField; // everyone in one team
+    expectRanking(rank(args), {{"-1/*", 0}});
+    EXPECT_EQ(m_team.teams().first().Total, 19.1);
+}
+
+TEST_P(TeamRankingTest, ByAllAroundKeepsEachGymsBestAllArounders)
+{
+    gymnast(1, 1, {{"AA", 38.0}, {"E1Final", 9.0}});
+    gymnast(2, 1, {{"AA", 37.0}, {"E1Final", 9.2}});
+    gymnast(3, 1, {{"AA", 37.0}, {"E1Final", 9.5}}); // level with 2, the better best event
+    gymnast(4, 1, {{"AA", 36.0}, {"E1Final", 9.9}});
+    gymnast(5, 2, {{"AA", 30.0}, {"E1Final", 8.0}});
+    copyMeet();
+
+    TeamArgs args;
+    args.designate = TeamRanking::ByAA;
+    args.aaCount = 2;
+    const auto& teams = rank(args);
+    expectRanking(teams, {{"1/*", 0}, {"2/*", 0}});
+    EXPECT_EQ(teamOf(teams, 1, "*").Total, 18.5);
+    QList<int> kept;
+    for (const TeamGymnast& gymnast : m_team.gymnasts())
+        kept << gymnast.Num;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<int>{1, 3, 5}));
+
+    args.aaCount = 0; // every all-arounder
+    rank(args);
+    EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Total, 37.6);
+}
+
+TEST_P(TeamRankingTest, EqualTotalsAreDecidedByTheEventTotals)
+{
+    gymnast(1, 1, {{"E1Final", 9.0}, {"E2Final", 9.5}});
+    gymnast(2, 2, {{"E1Final", 9.5}, {"E2Final", 9.0}}); // the same event totals, other events
+    gymnast(3, 3, {{"E1Final", 9.25}, {"E2Final", 9.25}});
+    gymnast(4, 4, {{"E1Final", 9.6}, {"E2Final", 9.6}});
+    copyMeet();
+
+    TeamArgs args;
+    const auto& teams = rank(args);
+    expectRanking(teams, {{"4/*", 0}, {"1/*", 2}, {"2/*", 3}, {"3/*", -3}});
+    EXPECT_EQ(teamOf(teams, 3, "*").Keys, (std::array<double, 6>{9.25, 9.25}));
+
+    args.scoreKeys = true;
+    expectRanking(rank(args), {{"4/*", 0}, {"1/*", 2}, {"2/*", 3}, {"3/*", -3}});
+    EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Keys, (std::array<double, 6>{18.5, 18.5, 18.5, 18.5, 9.5, 0}));
+}
+
+TEST_P(TeamRankingTest, NullScoresAndFlagsReadAsZeroAndFalse)
+{
+    // During a meet, a gymnast who has not competed an event yet has nulls there.
+    gymnast(1, 1, {{"E1Final", 9.0}, {"E1Flag", true}});
+    gymnast(2, 1, {{"E1Flag", true}});
+    gymnast(3, 1, {{"E1Final", 9.5}});
+    gymnast(4, 2, {});
+    copyMeet();
+
+    TeamArgs args;
+    args.ncaaMode = true;
+    expectRanking(rank(args), {{"1/*", 0}});
+    EXPECT_EQ(m_team.teams().first().Total, 9.0);
+    args.ncaaMode = false;
+    rank(args);
+    EXPECT_EQ(m_team.teams().first().Total, 18.5);
+    EXPECT_EQ(m_team.gymnasts().size(), 4);
+}
+
+TEST_P(TeamRankingTest, TotalsOnlyTheGroupsEventsAndNeverMoreThanSix)
+{
+    MeetBuilder::Columns scores{{"Events", Men}, {"E7AAFinal", 8.0}};
+    for (int k = 1; k <= 6; ++k)
+        scores.insert(QStringLiteral("E%1Final").arg(k), 9.0 + k / 10.0);
+    gymnast(1, 1, scores);
+    copyMeet();
+
+    struct Case {
+        int numEvents;
+        int twoScoreEvent;
+        double total;
+    };
+    for (const Case& c : {Case{4, 0, 37.0}, Case{6, 0, 56.1}, Case{9, 0, 56.1}, Case{6, 1, 55.0}, Case{0, 0, -1},
+                          Case{-3, 0, -1}}) {
+        TeamArgs args;
+        args.eventGroup = Men;
+        args.numEvents = c.numEvents;
+        args.twoScoreEvent = c.twoScoreEvent;
+        const auto& teams = rank(args);
+        if (c.total < 0) {
+            EXPECT_TRUE(teams.isEmpty()) << c.numEvents;
+            continue;
+        }
+        ASSERT_EQ(teams.size(), 1) << c.numEvents;
+        EXPECT_EQ(teams.first().Total, c.total) << c.numEvents << " " << c.twoScoreEvent;
+    }
+}
+
+TEST_P(TeamRankingTest, ATeamFieldOutsideTheThreeColumnsIsRefused)
+{
+    gymnast(1, 1, {{"E1Final", 9.0}});
+    copyMeet();
+    for (const int teamField : {0, 4, -2}) {
+        TeamArgs args;
+        args.teamField = teamField;
+        EXPECT_THROW(rank(args), DbError) << teamField;
+        EXPECT_TRUE(m_team.teams().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TeamRankingTest, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
+
+} // namespace
