@@ -89,7 +89,7 @@ TEST(ServerScanWindow, ScansOnceItIsOnScreenAndOffersTheFirstLine)
     EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
-class TfrmRegisteredServersTest : public ::testing::Test {
+class ServerRegistryWindowTest : public ::testing::Test {
 protected:
     void open(const QList<RegisteredServer>& servers, const QString& current)
     {
@@ -124,7 +124,7 @@ protected:
     QLineEdit* host = nullptr;
 };
 
-TEST_F(TfrmRegisteredServersTest, OpensOnTheServerInUseAndEnablesWhatCanBeDone)
+TEST_F(ServerRegistryWindowTest, OpensOnTheServerInUseAndEnablesWhatCanBeDone)
 {
     open({server("Gym B"), server("Gym A", "10.0.0.7")}, QStringLiteral("gym a"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Manage Servers"));
@@ -146,7 +146,7 @@ TEST_F(TfrmRegisteredServersTest, OpensOnTheServerInUseAndEnablesWhatCanBeDone)
     EXPECT_TRUE(enabled("sbtnCancel"));
 }
 
-TEST_F(TfrmRegisteredServersTest, KeyboardCommandsComeBeforeTheFocusedControl)
+TEST_F(ServerRegistryWindowTest, KeyboardCommandsComeBeforeTheFocusedControl)
 {
     open({server("Gym A")}, QStringLiteral("Gym A"));
 
@@ -187,7 +187,7 @@ TEST_F(TfrmRegisteredServersTest, KeyboardCommandsComeBeforeTheFocusedControl)
     EXPECT_EQ(savedNames().size(), 2);
 }
 
-TEST_F(TfrmRegisteredServersTest, AnInvalidIPIsMarkedWhenTheFieldIsLeft)
+TEST_F(ServerRegistryWindowTest, AnInvalidIPIsMarkedWhenTheFieldIsLeft)
 {
     open({server("Gym A")}, QStringLiteral("Gym A"));
     auto* marker = control<QLabel>(*window, "lblInvalidIP");
@@ -202,7 +202,7 @@ TEST_F(TfrmRegisteredServersTest, AnInvalidIPIsMarkedWhenTheFieldIsLeft)
     EXPECT_TRUE(marker->isHidden());
 }
 
-TEST_F(TfrmRegisteredServersTest, LocateAddsTheFoundAddressAsANewEntryToRename)
+TEST_F(ServerRegistryWindowTest, LocateAddsTheFoundAddressAsANewEntryToRename)
 {
     discovery.network = {QStringLiteral("Venue@192.168.1.20")};
     open({server("Gym A")}, QStringLiteral("Gym A"));
@@ -232,7 +232,7 @@ TEST_F(TfrmRegisteredServersTest, LocateAddsTheFoundAddressAsANewEntryToRename)
     EXPECT_FALSE(control<QToolButton>(again, "sbtnSave")->isEnabled());
 }
 
-TEST_F(TfrmRegisteredServersTest, ChangingTheServerInUseIsConfirmedKeepingItIsNot)
+TEST_F(ServerRegistryWindowTest, ChangingTheServerInUseIsConfirmedKeepingItIsNot)
 {
     open({server("Gym A"), server("Gym B")}, QStringLiteral("Gym A"));
     grid->setCurrentCell(1, 0);
@@ -255,7 +255,7 @@ TEST_F(TfrmRegisteredServersTest, ChangingTheServerInUseIsConfirmedKeepingItIsNo
     EXPECT_EQ(window->selectedServer(), QStringLiteral("Gym A"));
 }
 
-TEST_F(TfrmRegisteredServersTest, DeletingTheLastEntryDisablesConnectAndDelete)
+TEST_F(ServerRegistryWindowTest, DeletingTheLastEntryDisablesConnectAndDelete)
 {
     open({server("Only")}, QString());
     answers.yesNoAnswers = {true};
