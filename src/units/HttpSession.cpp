@@ -1,7 +1,6 @@
 #include "units/HttpSession.h"
 
 #include "units/HttpListener.h"
-#include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
 
 #include <algorithm>
@@ -18,10 +17,6 @@ namespace http = beast::http;
 
 namespace {
 
-constexpr std::string_view RemoteFunctionPath = "/kestrova";
-constexpr QLatin1String CheckMethod("check");
-constexpr int UnknownMethodFault = -32601;
-constexpr const char* XmlType = "text/xml; charset=utf-8";
 constexpr const char* TextType = "text/plain; charset=utf-8";
 // Room for a full header (the parser's own limit is 8 KiB) plus what arrives with it;
 // the body goes through it in pieces.
@@ -74,13 +69,15 @@ void HttpSession::read()
 void HttpSession::onRead(const boost::system::error_code& error)
 {
     if (error == http::error::body_limit) {
-        respond(http::status::payload_too_large,
-                "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
-                TextType, true);
+        respond({http::status::payload_too_large, TextType,
+                 "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
+                 {}},
+                true);
         return;
     }
     if (isParseError(error)) {
-        respond(http::status::bad_request, "The request is not valid HTTP: " + error.message() + "\n", TextType, true);
+        respond({http::status::bad_request, TextType, "The request is not valid HTTP: " + error.message() + "\n", {}},
+                true);
         return;
     }
     if (error) {
@@ -95,51 +92,29 @@ void HttpSession::handle(const Request& request)
 {
     m_version = request.version();
     m_keepAlive = request.keep_alive();
-    const std::string_view target(request.target().data(), request.target().size());
-    const std::string_view path = target.substr(0, target.find('?'));
-    if (path != RemoteFunctionPath) {
-        respond(http::status::not_found, "There is nothing at this address; display units call /kestrova.\n",
-                TextType, false);
-        return;
-    }
-    if (request.method() != http::verb::post) {
-        m_response.set(http::field::allow, "POST");
-        respond(http::status::method_not_allowed, "/kestrova answers POST requests only.\n", TextType, false);
-        return;
-    }
-    XmlRpcCall call;
-    try {
-        const std::string& body = request.body();
-        call = XmlRpcReader::readCall(QByteArray::fromRawData(body.data(), qsizetype(body.size())));
-    } catch (const XmlRpcError& error) {
-        respond(http::status::bad_request, std::string("The request is not a valid XML-RPC call: ") + error.what() + "\n",
-                TextType, false);
-        return;
-    }
-    if (call.methodName != CheckMethod) {
-        const QString message = QStringLiteral("Unknown method \"%1\": this service offers \"check\" only.")
-                                    .arg(call.methodName.left(100));
-        respond(http::status::ok, XmlRpcWriter::fault(UnknownMethodFault, message).toStdString(), XmlType, false);
-        return;
-    }
-    m_listener.waitForCheck(shared_from_this(), m_address, call.textParameter(QStringLiteral("ID")));
+    UnitRequestRouter::Route route = UnitRequestRouter::route(request);
+    if (route.isCheck)
+        m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
+    else
+        respond(std::move(route.reply), false);
 }
 
 void HttpSession::answer(const XmlRpcResponse& reply)
 {
-    const QByteArray body = reply.isFault ? XmlRpcWriter::fault(reply.faultCode, reply.faultString)
-                                          : XmlRpcWriter::response(reply.result);
-    respond(http::status::ok, std::string(body.constData(), std::size_t(body.size())), XmlType, false);
+    respond(UnitRequestRouter::xmlReply(reply.isFault ? XmlRpcWriter::fault(reply.faultCode, reply.faultString)
+                                                      : XmlRpcWriter::response(reply.result)),
+            false);
 }
 
-void HttpSession::respond(http::status status, std::string body, const char* contentType, bool closeAfter)
+void HttpSession::respond(HttpReply reply, bool closeAfter)
 {
-    // Headers set before (Allow) stay; the rest is this response's.
-    m_response.result(status);
+    m_response.result(reply.status);
     m_response.version(m_version);
     m_response.set(http::field::server, "Lumivane");
-    m_response.set(http::field::content_type, contentType);
-    m_response.body() = std::move(body);
+    m_response.set(http::field::content_type, reply.contentType);
+    for (const auto& [field, value] : reply.fields)
+        m_response.set(field, value);
+    m_response.body() = std::move(reply.body);
     m_response.keep_alive(m_keepAlive && !closeAfter);
     m_response.prepare_payload();
     m_stream.expires_after(m_listener.config().idleTimeout);

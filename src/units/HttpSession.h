@@ -1,5 +1,6 @@
 #pragma once
 
+#include "units/UnitRequestRouter.h"
 #include "units/XmlRpcMessage.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -17,8 +18,8 @@ namespace lumivane {
 class HttpListener;
 
 // One display-unit connection: reads requests one at a time (each within the idle
-// timeout, each with a fresh parser and body limit), answers errors itself, hands "check"
-// to the listener and writes its reply. Lives as long as an operation of its own is
+// timeout, each with a fresh parser and body limit), answers what the router answers at
+// once, hands "check" to the listener and writes its reply. Lives as long as an operation of its own is
 // pending or the listener holds it; reports itself closed when it goes.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
@@ -32,12 +33,12 @@ public:
     void close();
 
 private:
-    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+    using Request = UnitRequestRouter::Request;
 
     void read();
     void onRead(const boost::system::error_code& error);
     void handle(const Request& request);
-    void respond(boost::beast::http::status status, std::string body, const char* contentType, bool closeAfter);
+    void respond(HttpReply reply, bool closeAfter);
     void onWritten(const boost::system::error_code& error);
     void lingerThenClose();
     void discard();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <string>
+#include <vector>
+
+namespace lumivane {
+
+// An answer the service gives without the main thread.
+struct HttpReply {
+    boost::beast::http::status status = boost::beast::http::status::ok;
+    std::string contentType;
+    std::string body;
+    // Further header fields, such as Allow on a 405.
+    std::vector<std::pair<boost::beast::http::field, std::string>> fields;
+};
+
+// Where one parsed HTTP request from a display unit goes: the path, the verb and the
+// XML-RPC call decide whether it is answered at once (an error, an unknown method) or
+// waits for the main thread's "check" reply for a unit ID. Pure: it touches nothing.
+class UnitRequestRouter {
+public:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    struct Route {
+        bool isCheck = false;
+        QString unitId; // isCheck: the ID the unit sent ("" when it sent none)
+        HttpReply reply; // otherwise: what to send back
+    };
+
+    static Route route(const Request& request);
+
+    // An XML-RPC message as the reply.
+    static HttpReply xmlReply(const QByteArray& xml);
+};
+
+} // namespace lumivane
