@@ -129,22 +129,34 @@ void benchmark(SqlEngine engine)
     IndividualRanking individual;
     individual.setDatabase(*working);
     individual.setTableName(LocalGymnastCopy::tableName());
-    measure("rank event 1", 50, [&] {
-        individual.rank(QStringLiteral("E"), Meet, Group, 1, 4, {}, {}, {}, {}, {}, false, true, false, false);
-    });
-    measure("rank all-around", 50, [&] {
-        individual.rank(QStringLiteral("A"), Meet, Group, -1, 4, {}, {}, {}, {}, {}, false, false, false, false);
-    });
+    IndividualRankingRequest event;
+    event.meetId = Meet;
+    event.eventGroup = Group;
+    event.event = 1;
+    event.twoScoreEvent = 4;
+    event.scoreKeys = true;
+    measure("rank event 1", 50, [&] { individual.rank(event); });
+    IndividualRankingRequest allAround;
+    allAround.allAround = true;
+    allAround.meetId = Meet;
+    allAround.eventGroup = Group;
+    allAround.event = -1;
+    allAround.twoScoreEvent = 4;
+    measure("rank all-around", 50, [&] { individual.rank(allAround); });
 
     TeamRanking teams;
     teams.setDatabase(*working);
     teams.setTableName(LocalGymnastCopy::tableName());
     teams.setAttendDatabase(*meet);
     teams.setAttendTable(QStringLiteral("Attend"));
-    measure("rank teams (by gym, 3 count)", 50, [&] {
-        teams.rank(Meet, Group, 4, 6, TeamRanking::NoTeamField, {}, {}, {}, {}, {}, {}, 3, TeamRanking::ByGym, 0,
-                   false, false);
-    });
+    TeamRankingRequest byGym;
+    byGym.meetId = Meet;
+    byGym.eventGroup = Group;
+    byGym.twoScoreEvent = 4;
+    byGym.eventCount = 6;
+    byGym.scoresToCount = 3;
+    byGym.designation = TeamRankingRequest::ByGym;
+    measure("rank teams (by gym, 3 count)", 50, [&] { teams.rank(byGym); });
     std::printf("  ranked %lld gymnasts and %lld teams\n", qlonglong(individual.results().size()),
                 qlonglong(teams.teams().size()));
 }

@@ -52,7 +52,7 @@ QString ApplicationErrorHandler::errorText(const std::exception_ptr& error)
     } catch (const DbError& dbError) {
         return dbError.message();
     } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
+        return QString::fromUtf8(other.what());
     } catch (...) {
         return QStringLiteral("An unexpected error occurred.");
     }

@@ -2,8 +2,8 @@
 
 #include "core/ScoreFormat.h"
 #include "db/Database.h"
-#include "core/DbError.h"
 #include "tiebreak/EventColumn.h"
+#include "tiebreak/RankingError.h"
 #include "tiebreak/RankingFilter.h"
 #include "tiebreak/ScoreSums.h"
 #include "tiebreak/TieMarking.h"
@@ -132,24 +132,14 @@ RankedGymnast readAllAroundRow(const ResultSet& rows, const AllAroundColumns& co
 
 } // namespace
 
-void IndividualRanking::rank(const QString& mode, int meetId, int eventGroup, int eventNo, int twoScoreEvent,
-                          const QString& gyms, const QString& sessions, const QString& levels,
-                          const QString& latestBirthdays, const QString& earliestBirthdays, bool ncaaMode,
-                          bool scoreKeys, bool onlyTwoAttempts, bool includeExhibition)
+void IndividualRanking::rank(const IndividualRankingRequest& request)
 {
     m_results.clear();
-    if (mode != QLatin1String("E") && mode != QLatin1String("A"))
-        throw DbError(DbError::StatementFailed,
-                      QStringLiteral("Unknown ranking mode \"%1\": E ranks one event, A the all-around").arg(mode));
-    const bool allAround = mode == QLatin1String("A");
-    if (!allAround && (eventNo < 1 || eventNo > GymnastEvents))
-        throw DbError(DbError::StatementFailed, QStringLiteral("Event %1 is not one of the events 1 to 6").arg(eventNo));
+    if (!request.allAround && (request.event < 1 || request.event > GymnastEvents))
+        throw RankingError(QStringLiteral("Event %1 is not one of the events 1 to 6").arg(request.event));
     if (!m_database)
-        throw DbError(DbError::StatementFailed, QStringLiteral("The individual ranking has no database"));
+        throw RankingError(QStringLiteral("The individual ranking has no database"));
 
-    const Request request{allAround, meetId,     eventGroup,      eventNo,           twoScoreEvent,
-                          gyms,      sessions,   levels,          latestBirthdays,   earliestBirthdays,
-                          ncaaMode,  scoreKeys,  onlyTwoAttempts, includeExhibition};
     ResultSet rows = m_database->query(statement(request));
     readRows(rows, request);
     sortAndMark(request);
@@ -169,7 +159,7 @@ SqlText IndividualRanking::statement(const Request& request) const
         sql << QStringLiteral("and E7S1 is not null");
     RankingFilter::addBirthdayRanges(sql, m_database->dialect(), request.latestBirthdays, request.earliestBirthdays);
 
-    const int n = request.eventNo;
+    const int n = request.event;
     const QString yes = SqlDialect::boolean(true);
     if (request.ncaaMode) {
         if (request.allAround)
@@ -196,7 +186,7 @@ void IndividualRanking::readRows(ResultSet& rows, const Request& request)
         while (rows.next())
             m_results.append(readAllAroundRow(rows, columns, request.scoreKeys));
     } else {
-        const EventColumns columns(rows, request.eventNo);
+        const EventColumns columns(rows, request.event);
         const bool twoAttempts = request.twoAttempts();
         while (rows.next())
             m_results.append(readEventRow(rows, columns, request.scoreKeys, twoAttempts));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/SqlText.h"
+#include "tiebreak/IndividualRankingRequest.h"
 #include "tiebreak/RankedGymnast.h"
 
 #include <QList>
@@ -22,34 +23,13 @@ public:
     void setTableName(const QString& tableName) { m_tableName = tableName; }
     void setDatabase(Database& database) { m_database = &database; }
 
-    // mode "E" ranks event eventNo (1 ... 6), "A" the all-around. gyms, sessions and levels
-    // are SQL value lists (empty: no filter); the birthday lists pair one latest with one
-    // earliest "yyyy-mm-dd" date per age group. Replaces Results; database errors and
-    // arguments that cannot be ranked throw DbError.
-    void rank(const QString& mode, int meetId, int eventGroup, int eventNo, int twoScoreEvent, const QString& gyms,
-              const QString& sessions, const QString& levels, const QString& latestBirthdays,
-              const QString& earliestBirthdays, bool ncaaMode, bool scoreKeys, bool onlyTwoAttempts,
-              bool includeExhibition);
+    // Ranks what the request asks for. Replaces Results. A request that cannot be ranked
+    // throws RankingError before anything reaches the database; database failures throw
+    // DbError.
+    void rank(const IndividualRankingRequest& request);
 
 private:
-    struct Request {
-        bool allAround = false;
-        int meetId = 0;
-        int eventGroup = 0;
-        int eventNo = 0;
-        int twoScoreEvent = 0;
-        QString gyms;
-        QString sessions;
-        QString levels;
-        QString latestBirthdays;
-        QString earliestBirthdays;
-        bool ncaaMode = false;
-        bool scoreKeys = false;
-        bool onlyTwoAttempts = false;
-        bool includeExhibition = false;
-
-        bool twoAttempts() const { return !allAround && onlyTwoAttempts && eventNo == twoScoreEvent; }
-    };
+    using Request = IndividualRankingRequest;
 
     SqlText statement(const Request& request) const;
     void readRows(ResultSet& rows, const Request& request);

@@ -16,7 +16,7 @@ void addValueList(SqlText& sql, const QString& column, const QString& valueList)
 
 // One "Birthday between" condition per age group, the groups joined by "or": the i-th date
 // of the earliest list with the i-th of the latest. Every date must be "yyyy-mm-dd" and the
-// lists must pair up; otherwise DbError, before anything reaches the database.
+// lists must pair up; otherwise RankingError, before anything reaches the database.
 void addBirthdayRanges(SqlText& sql, const SqlDialect& dialect, const QString& latestBirthdays,
                        const QString& earliestBirthdays);
 

@@ -2,8 +2,8 @@
 
 #include "core/ScoreFormat.h"
 #include "db/Database.h"
-#include "core/DbError.h"
 #include "tiebreak/EventColumn.h"
+#include "tiebreak/RankingError.h"
 #include "tiebreak/RankingFilter.h"
 #include "tiebreak/ScoreSums.h"
 #include "tiebreak/TieMarking.h"
@@ -74,41 +74,24 @@ QString TeamRanking::Request::teamOf(const TeamGymnast& gymnast) const
     return teamField == NoTeamField ? QString() : gymnast.Team[teamField - 1];
 }
 
-void TeamRanking::rank(int meetId, int eventGroup, int twoScoreEvent, int numEvents, int teamField,
-                         const QString& teamIds, const QString& gyms, const QString& sessions, const QString& levels,
-                         const QString& latestBirthdays, const QString& earliestBirthdays, int scoresToCount,
-                         int designate, int aaCount, bool ncaaMode, bool scoreKeys)
+void TeamRanking::rank(const TeamRankingRequest& asked)
 {
     m_teams.clear();
     m_gymnasts.clear();
     m_teamIndex.clear();
-    if (teamField != NoTeamField && (teamField < 1 || teamField > 3))
-        throw DbError(DbError::StatementFailed,
-                      QStringLiteral("Team field %1 is not one of Team1, Team2, Team3 or none (-1)").arg(teamField));
-    if (!m_database || (designate != ById && !m_attendDatabase))
-        throw DbError(DbError::StatementFailed, QStringLiteral("The team ranking has no database"));
+    if (asked.teamField != TeamRankingRequest::NoTeamField && (asked.teamField < 1 || asked.teamField > 3))
+        throw RankingError(
+            QStringLiteral("Team field %1 is not one of Team1, Team2, Team3 or none (-1)").arg(asked.teamField));
+    if (!m_database || (asked.designation != TeamRankingRequest::ById && !m_attendDatabase))
+        throw RankingError(QStringLiteral("The team ranking has no database"));
 
-    const Request request{meetId,
-                          eventGroup,
-                          twoScoreEvent,
-                          std::min(numEvents, GymnastEvents), // the gymnast rows hold six events
-                          teamField,
-                          teamIds,
-                          gyms,
-                          sessions,
-                          levels,
-                          latestBirthdays,
-                          earliestBirthdays,
-                          scoresToCount,
-                          designate,
-                          aaCount,
-                          ncaaMode,
-                          scoreKeys};
+    Request request{asked};
+    request.eventCount = std::min(asked.eventCount, GymnastEvents); // the gymnast rows hold six events
     ResultSet rows = m_database->query(statement(request));
     readGymnasts(rows, request);
     if (request.byAA())
-        keepBestAllArounders(request.aaCount);
-    for (int event = 1; event <= request.numEvents; ++event)
+        keepBestAllArounders(request.allAroundCount);
+    for (int event = 1; event <= request.eventCount; ++event)
         totalEvent(event, request);
     sortAndMark(request.scoreKeys);
 }
@@ -123,7 +106,7 @@ SqlText TeamRanking::statement(const Request& request) const
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
     RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
-    if (request.teamField != NoTeamField) {
+    if (request.teamField != TeamRankingRequest::NoTeamField) {
         const QString column = QStringLiteral("Team%1").arg(request.teamField);
         if (!request.teamIds.isEmpty())
             RankingFilter::addValueList(sql, column, request.teamIds);
@@ -138,9 +121,9 @@ SqlText TeamRanking::statement(const Request& request) const
 void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
 {
     const GymnastColumns columns(rows, request.twoScoreEvent);
-    // A gym keeps its first aaCount all-arounders here, and any further ones level with the
-    // one before; keepBestAllArounders then decides those ties by the keys.
-    const bool limitAllArounders = request.byAA() && request.aaCount != 0;
+    // A gym keeps its first allAroundCount all-arounders here, and any further ones level with
+    // the one before; keepBestAllArounders then decides those ties by the keys.
+    const bool limitAllArounders = request.byAA() && request.allAroundCount != 0;
     int kept = 0;
     int currentGym = -1;
     double previousAA = 0.0;
@@ -151,7 +134,7 @@ void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
             currentGym = gym;
         }
         const double allAround = roundScore(rows.real(columns.aa));
-        const bool skip = limitAllArounders && kept >= request.aaCount && previousAA != allAround;
+        const bool skip = limitAllArounders && kept >= request.allAroundCount && previousAA != allAround;
         previousAA = allAround;
         if (skip)
             continue;
@@ -187,7 +170,7 @@ void TeamRanking::keepBestAllArounders(int aaCount)
 void TeamRanking::totalEvent(int event, const Request& request)
 {
     const bool byId = request.byId();
-    const bool splitByTeam = request.teamField != NoTeamField;
+    const bool splitByTeam = request.teamField != TeamRankingRequest::NoTeamField;
     // The gymnasts stay in reading order; the walk follows pointers sorted team by team.
     std::vector<const TeamGymnast*> order;
     order.reserve(m_gymnasts.size());

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "db/SqlText.h"
-#include "tiebreak/TeamGymnast.h"
 #include "tiebreak/RankedTeam.h"
+#include "tiebreak/TeamGymnast.h"
+#include "tiebreak/TeamRankingRequest.h"
 
 #include <QHash>
 #include <QList>
@@ -20,9 +21,6 @@ class ResultSet;
 // database's copy, team deductions from the meet database's attendance table.
 class TeamRanking {
 public:
-    enum Designation { ByGym = 0, ById = 1, ByAA = 2 };
-    static constexpr int NoTeamField = -1;
-
     const QList<RankedTeam>& teams() const { return m_teams; }
     const QList<TeamGymnast>& gymnasts() const { return m_gymnasts; }
 
@@ -33,37 +31,16 @@ public:
     void setDatabase(Database& database) { m_database = &database; }
     void setAttendDatabase(Database& database) { m_attendDatabase = &database; }
 
-    // numEvents events are totalled (above 6 counts as 6, 0 or less totals nothing);
-    // teamField 1 ... 3 also splits teams by column Team1 ... Team3, -1 uses no team ID;
-    // scoresToCount 0 counts every score; aaCount 0 keeps every all-arounder. The lists are
-    // SQL value lists and the birthday lists pair up as for the individual ranking. Replaces
-    // Teams and gymnasts; database errors and arguments that cannot be ranked throw DbError.
-    void rank(int meetId, int eventGroup, int twoScoreEvent, int numEvents, int teamField, const QString& teamIds,
-              const QString& gyms, const QString& sessions, const QString& levels, const QString& latestBirthdays,
-              const QString& earliestBirthdays, int scoresToCount, int designate, int aaCount, bool ncaaMode,
-              bool scoreKeys);
+    // Ranks what the request asks for. Replaces Teams and gymnasts. A request that cannot be
+    // ranked throws RankingError before anything reaches the database; database failures
+    // throw DbError.
+    void rank(const TeamRankingRequest& request);
 
 private:
-    struct Request {
-        int meetId = 0;
-        int eventGroup = 0;
-        int twoScoreEvent = 0;
-        int numEvents = 0;
-        int teamField = NoTeamField;
-        QString teamIds;
-        QString gyms;
-        QString sessions;
-        QString levels;
-        QString latestBirthdays;
-        QString earliestBirthdays;
-        int scoresToCount = 0;
-        int designate = ByGym;
-        int aaCount = 0;
-        bool ncaaMode = false;
-        bool scoreKeys = false;
-
-        bool byId() const { return designate == ById; }
-        bool byAA() const { return designate == ByAA; }
+    // The request as ranked: at most the six events a gymnast row holds.
+    struct Request : TeamRankingRequest {
+        bool byId() const { return designation == ById; }
+        bool byAA() const { return designation == ByAA; }
         QString teamOf(const TeamGymnast& gymnast) const;
     };
 

@@ -4,11 +4,13 @@
 #include "core/ApplicationErrorHandler.h"
 #include "app/LumivaneApplication.h"
 #include "core/DbError.h"
+#include "tiebreak/RankingError.h"
 
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -85,6 +87,24 @@ TEST_F(ApplicationErrorHandlerTest, AnyOtherErrorIsShownAndTheProgramCarriesOn)
               (MessageText{title, QStringLiteral("relation \"scorequeue\" does not exist"), MessageIcon::Error}));
     EXPECT_EQ(answers.messages.at(1), (MessageText{title, QStringLiteral("out of range"), MessageIcon::Error}));
     EXPECT_EQ(answers.messages.at(2).text, QStringLiteral("An unexpected error occurred."));
+    EXPECT_TRUE(polling.isActive());
+    EXPECT_TRUE(ncaaCycle.isActive());
+    EXPECT_EQ(restart.started, 0);
+    EXPECT_EQ(restart.terminated, 0);
+}
+
+TEST_F(ApplicationErrorHandlerTest, ARankingRequestThatCannotBeRankedIsShownWithoutARestart)
+{
+    // Not a DbError: whatever it says, it is never taken for a lost connection.
+    static_assert(!std::is_base_of_v<DbError, RankingError> && std::is_base_of_v<std::runtime_error, RankingError>);
+    // The message goes through what() as UTF-8 and comes back whole.
+    const QString message = QStringLiteral("Invalid date \"2010-13-01\" for age group \u00dc12 (10\u201312 \u00e5r)");
+    fail(RankingError(message));
+
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages.first(),
+              (MessageText{QStringLiteral("Lumivane v5.9.6 - Title"), message, MessageIcon::Error}));
+    EXPECT_EQ(ApplicationErrorHandler::errorText(std::make_exception_ptr(RankingError(message))), message);
     EXPECT_TRUE(polling.isActive());
     EXPECT_TRUE(ncaaCycle.isActive());
     EXPECT_EQ(restart.started, 0);

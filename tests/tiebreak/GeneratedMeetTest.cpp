@@ -218,10 +218,10 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
                                                            : std::vector<double>{c.aa};
                 computed.insert(QString::number(c.num), {QString::number(c.num), c.final[event - 1], keys});
             }
-            EventRanking args;
-            args.eventGroup = Men;
-            args.eventNo = event;
-            args.scoreKeys = scoreKeys;
+            IndividualRankingRequest request = eventRequest();
+            request.eventGroup = Men;
+            request.event = event;
+            request.scoreKeys = scoreKeys;
             // Without keys the all-around decides, and the keys stay 0.
             const auto standingOf = [scoreKeys](const RankedGymnast& rec) {
                 const std::vector<double> keys = scoreKeys ? std::vector<double>{rec.Keys[0], rec.Keys[1]}
@@ -230,7 +230,7 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
                 EXPECT_TRUE(std::all_of(rec.Keys.begin() + filled, rec.Keys.end(), [](double key) { return key == 0.0; }));
                 return Standing{QString::number(rec.Num), rec.Final, keys};
             };
-            expectSameAs<RankedGymnast>(rank(args), standingOf, computed,
+            expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
                                        "event " + std::to_string(event) + (scoreKeys ? " with keys" : ""), 100);
         }
 }
@@ -253,11 +253,11 @@ TEST_P(GeneratedMeet, AllAroundRankingsMatchAPlainComputation)
             }
             computed.insert(QString::number(c.num), {QString::number(c.num), c.aa, keys});
         }
-        EventRanking args;
-        args.mode = QStringLiteral("A");
-        args.eventNo = -1;
-        args.eventGroup = Men;
-        args.scoreKeys = scoreKeys;
+        IndividualRankingRequest request = eventRequest();
+        request.allAround = true;
+        request.event = -1;
+        request.eventGroup = Men;
+        request.scoreKeys = scoreKeys;
         const auto standingOf = [](const RankedGymnast& rec) {
             // Keys 9 to 18 are never filled.
             EXPECT_TRUE(std::all_of(rec.Keys.begin() + RankedGymnast::FilledKeys, rec.Keys.end(),
@@ -265,7 +265,7 @@ TEST_P(GeneratedMeet, AllAroundRankingsMatchAPlainComputation)
             return Standing{QString::number(rec.Num), rec.AA,
                             {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
         };
-        expectSameAs<RankedGymnast>(rank(args), standingOf, computed,
+        expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
                                    scoreKeys ? "all-around with keys" : "all-around", 100);
     }
 }
@@ -306,19 +306,19 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                     const QString who = QStringLiteral("%1/*").arg(gym);
                     computed.insert(who, {who, total, keys});
                 }
-                TeamArgs args;
-                args.eventGroup = Men;
-                args.numEvents = 6;
-                args.scoresToCount = scoresToCount;
-                args.ncaaMode = ncaaMode;
-                args.scoreKeys = scoreKeys;
+                TeamRankingRequest request = teamRequest();
+                request.eventGroup = Men;
+                request.eventCount = 6;
+                request.scoresToCount = scoresToCount;
+                request.ncaaMode = ncaaMode;
+                request.scoreKeys = scoreKeys;
                 const std::string what = "teams counting " + std::to_string(scoresToCount) +
                                          (ncaaMode ? " NCAA" : "") + (scoreKeys ? " with keys" : "");
                 const auto standingOf = [](const RankedTeam& team) {
                     return Standing{QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team), team.Total,
                                     {team.Keys.begin(), team.Keys.end()}};
                 };
-                expectSameAs<RankedTeam>(rank(args), standingOf, computed, what, 10);
+                expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, 10);
             }
 }
 

@@ -2,8 +2,8 @@
 // with the meet on every test engine.
 #include "RankingFixture.h"
 
-#include "core/DbError.h"
 #include "db/SqlDialect.h"
+#include "tiebreak/RankingError.h"
 
 #include <QDate>
 #include <functional>
@@ -32,7 +32,7 @@ TEST_P(IndividualRankingTest, EventWithoutKeysDecidesEqualFinalsByAllAround)
     gymnast(5, 3, {{"E1Final", 9.0}, {"AA", 39.0}});
     copyMeet();
 
-    const auto& results = rank(EventRanking{});
+    const auto& results = rank(eventRequest());
     expectRanking(results, {{"3", 0}, {"2", 2}, {"4", 3}, {"1", -3}, {"5", 0}});
     EXPECT_EQ(results.first().Final, 9.7);
     EXPECT_EQ(results.first().AA, 30.0);
@@ -47,9 +47,9 @@ TEST_P(IndividualRankingTest, EventWithKeysDecidesEqualFinalsByBScoreThenStartVa
     gymnast(5, 3, {{"E1Final", 9.8}});
     copyMeet();
 
-    EventRanking args;
-    args.scoreKeys = true;
-    const auto& results = rank(args);
+    IndividualRankingRequest request = eventRequest();
+    request.scoreKeys = true;
+    const auto& results = rank(request);
     // The all-around plays no part once the keys are in use.
     expectRanking(results, {{"5", 0}, {"4", 1}, {"2", 2}, {"3", 3}, {"1", -3}});
     EXPECT_EQ(byNum(results, 4).Keys[0], 5.2);
@@ -70,11 +70,11 @@ TEST_P(IndividualRankingTest, AllAroundWithoutKeysComparesTheBestEventScoresInTu
     gymnast(4, 2, {{"Events", Men}, {"AA", 56.0}});
     copyMeet();
 
-    EventRanking args;
-    args.mode = QStringLiteral("A");
-    args.eventNo = -1;
-    args.eventGroup = Men;
-    const auto& results = rank(args);
+    IndividualRankingRequest request = eventRequest();
+    request.allAround = true;
+    request.event = -1;
+    request.eventGroup = Men;
+    const auto& results = rank(request);
     expectRanking(results, {{"4", 0}, {"1", 2}, {"2", 3}, {"3", -3}});
     EXPECT_EQ(byNum(results, 3).Keys, (std::array<double, 18>{9.5, 9.5, 9, 9, 9, 9}));
 }
@@ -94,12 +94,12 @@ TEST_P(IndividualRankingTest, AllAroundKeysOfAFourEventGroupCountTheTwoAttemptEv
     gymnast(3, 2, higherBScore);
     copyMeet();
 
-    EventRanking args;
-    args.mode = QStringLiteral("A");
-    args.eventNo = -2;
-    args.twoScoreEvent = 1;
-    args.scoreKeys = true;
-    const auto& results = rank(args);
+    IndividualRankingRequest request = eventRequest();
+    request.allAround = true;
+    request.event = -2;
+    request.twoScoreEvent = 1;
+    request.scoreKeys = true;
+    const auto& results = rank(request);
     expectRanking(results, {{"2", 1}, {"3", 1}, {"1", -1}});
     // Events five and six read 0, so the best six, five and four are the same sum.
     EXPECT_EQ(byNum(results, 2).Keys, (std::array<double, 18>{38, 38, 38, 29, 19.5, 10, 10, 4}));
@@ -118,17 +118,17 @@ TEST_P(IndividualRankingTest, TwoAttemptsRankOnlySecondAttemptsAndIgnoreAttempts
                    {"E7BScore", 4.9}, {"E7Start", 4.1}});
     copyMeet();
 
-    EventRanking args;
-    args.twoScoreEvent = 1;
-    args.scoreKeys = true;
-    args.onlyTwoAttempts = true;
-    const auto& results = rank(args);
+    IndividualRankingRequest request = eventRequest();
+    request.twoScoreEvent = 1;
+    request.scoreKeys = true;
+    request.onlyTwoAttempts = true;
+    const auto& results = rank(request);
     expectRanking(results, {{"1", 1}, {"3", -1}});
     EXPECT_EQ(byNum(results, 1).Keys, (std::array<double, 18>{9.0, 5.0, 4.2}));
     EXPECT_EQ(byNum(results, 3).Keys, (std::array<double, 18>{9.0, 4.9, 4.1}));
 
-    args.onlyTwoAttempts = false; // every gymnast, one attempt's keys
-    expectRanking(rank(args), {{"2", 0}, {"3", 1}, {"1", -1}});
+    request.onlyTwoAttempts = false; // every gymnast, one attempt's keys
+    expectRanking(rank(request), {{"2", 0}, {"3", 1}, {"1", -1}});
 }
 
 TEST_P(IndividualRankingTest, ScoresEqualAtThreeDecimalsTie)
@@ -139,7 +139,7 @@ TEST_P(IndividualRankingTest, ScoresEqualAtThreeDecimalsTie)
     gymnast(4, 2, {{"E1Final", 9.8496}, {"AA", 37.9996}});
     copyMeet();
 
-    const auto& results = rank(EventRanking{});
+    const auto& results = rank(eventRequest());
     expectRanking(results, {{"1", 2}, {"2", 2}, {"3", 2}, {"4", -2}});
     for (const RankedGymnast& rec : results) {
         EXPECT_EQ(rec.Final, 9.85);
@@ -150,21 +150,21 @@ TEST_P(IndividualRankingTest, ScoresEqualAtThreeDecimalsTie)
 // The selection lines, on one meet whose gymnasts differ in one respect each.
 struct Selection {
     const char* name;
-    EventRanking args;
+    IndividualRankingRequest request;
     QList<int> ranked;
 };
 
-EventRanking selecting(std::function<void(EventRanking&)> change)
+IndividualRankingRequest selecting(std::function<void(IndividualRankingRequest&)> change)
 {
-    EventRanking args;
-    change(args);
-    return args;
+    IndividualRankingRequest request = IndividualRankingTest::eventRequest();
+    change(request);
+    return request;
 }
 
 const QList<Selection>& selections()
 {
     static const QList<Selection> cases{
-        {"Everyone", {}, {4, 3, 2, 1}},
+        {"Everyone", IndividualRankingTest::eventRequest(), {4, 3, 2, 1}},
         {"OneGym", selecting([](auto& a) { a.gyms = "1"; }), {4, 1}},
         {"TwoGyms", selecting([](auto& a) { a.gyms = "1,3"; }), {4, 3, 1}},
         {"Session", selecting([](auto& a) { a.sessions = "'2'"; }), {4, 2}},
@@ -180,7 +180,7 @@ const QList<Selection>& selections()
          {3, 1}},
         {"NCAAEvent", selecting([](auto& a) { a.ncaaMode = true; }), {2, 1}},
         {"NCAAEventWithExhibition", selecting([](auto& a) { a.ncaaMode = a.includeExhibition = true; }), {3, 2, 1}},
-        {"NCAAAllAround", selecting([](auto& a) { a.ncaaMode = true; a.mode = "A"; a.eventNo = -1; }), {2}},
+        {"NCAAAllAround", selecting([](auto& a) { a.ncaaMode = true; a.allAround = true; a.event = -1; }), {2}},
         {"NoOneSelected", selecting([](auto& a) { a.gyms = "4"; }), {}},
     };
     return cases;
@@ -201,7 +201,7 @@ TEST_P(IndividualRankingTest, SelectionLinesKeepTheChosenGymnasts)
 
     for (const Selection& selection : selections()) {
         QList<int> ranked;
-        for (const RankedGymnast& rec : rank(selection.args))
+        for (const RankedGymnast& rec : rank(selection.request))
             ranked << rec.Num;
         EXPECT_EQ(ranked, selection.ranked) << selection.name;
     }
@@ -211,13 +211,12 @@ TEST_P(IndividualRankingTest, ArgumentsThatCannotBeRankedAreRefusedWithoutTouchi
 {
     gymnast(1, 1, {{"E1Final", 9.1}, {"Birthday", QDate(2010, 3, 1)}});
     copyMeet();
-    rank(EventRanking{});
+    rank(eventRequest());
     ASSERT_EQ(m_event.results().size(), 1);
 
-    const QList<std::pair<const char*, EventRanking>> refused{
-        {"UnknownMode", selecting([](auto& a) { a.mode = "X"; })},
-        {"EventZero", selecting([](auto& a) { a.eventNo = 0; })},
-        {"EventSeven", selecting([](auto& a) { a.eventNo = 7; })},
+    const QList<std::pair<const char*, IndividualRankingRequest>> refused{
+        {"EventZero", selecting([](auto& a) { a.event = 0; })},
+        {"EventSeven", selecting([](auto& a) { a.event = 7; })},
         {"NotADate", selecting([](auto& a) { a.latestBirthdays = "2010-13-01"; a.earliestBirthdays = "2010-01-01"; })},
         {"SqlInADate", selecting([](auto& a) {
              a.latestBirthdays = "2010-12-31') or 1=1; drop table LVMRGymnasts; --";
@@ -226,11 +225,15 @@ TEST_P(IndividualRankingTest, ArgumentsThatCannotBeRankedAreRefusedWithoutTouchi
         {"ListsThatDoNotPair",
          selecting([](auto& a) { a.latestBirthdays = "2010-12-31,2011-12-31"; a.earliestBirthdays = "2010-01-01"; })},
     };
-    for (const auto& [name, args] : refused) {
-        EXPECT_THROW(rank(args), DbError) << name;
+    for (const auto& [name, request] : refused) {
+        EXPECT_THROW(rank(request), RankingError) << name;
         EXPECT_TRUE(m_event.results().isEmpty()) << name;
     }
-    EXPECT_EQ(rank(EventRanking{}).size(), 1);
+    EXPECT_EQ(rank(eventRequest()).size(), 1);
+
+    IndividualRanking withoutDatabase;
+    withoutDatabase.setTableName(m_event.tableName());
+    EXPECT_THROW(withoutDatabase.rank(eventRequest()), RankingError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IndividualRankingTest, ::testing::ValuesIn(testEngines()),

@@ -48,19 +48,33 @@ int RankingTest::copyMeet()
     return LocalGymnastCopy(*m_working).copy(*m_meet, Meet);
 }
 
-const QList<RankedGymnast>& RankingTest::rank(const EventRanking& a)
+IndividualRankingRequest RankingTest::eventRequest()
 {
-    m_event.rank(a.mode, Meet, a.eventGroup, a.eventNo, a.twoScoreEvent, a.gyms, a.sessions, a.levels,
-                 a.latestBirthdays, a.earliestBirthdays, a.ncaaMode, a.scoreKeys, a.onlyTwoAttempts,
-                 a.includeExhibition);
+    IndividualRankingRequest request;
+    request.meetId = Meet;
+    request.eventGroup = Women;
+    request.event = 1;
+    return request;
+}
+
+TeamRankingRequest RankingTest::teamRequest()
+{
+    TeamRankingRequest request;
+    request.meetId = Meet;
+    request.eventGroup = Women;
+    request.eventCount = 4;
+    return request;
+}
+
+const QList<RankedGymnast>& RankingTest::rank(const IndividualRankingRequest& request)
+{
+    m_event.rank(request);
     return m_event.results();
 }
 
-const QList<RankedTeam>& RankingTest::rank(const TeamArgs& a)
+const QList<RankedTeam>& RankingTest::rank(const TeamRankingRequest& request)
 {
-    m_team.rank(Meet, a.eventGroup, a.twoScoreEvent, a.numEvents, a.teamField, a.teamIds, QString(), a.sessions,
-                a.levels, a.latestBirthdays, a.earliestBirthdays, a.scoresToCount, a.designate, a.aaCount,
-                a.ncaaMode, a.scoreKeys);
+    m_team.rank(request);
     return m_team.teams();
 }
 

@@ -10,33 +10,6 @@
 
 namespace lumivane::test {
 
-// The arguments of an individual ranking, with the values most tests leave alone.
-struct EventRanking {
-    QString mode = QStringLiteral("E");
-    int eventNo = 1;
-    int twoScoreEvent = 0;
-    int eventGroup = 1;
-    QString gyms, sessions, levels, latestBirthdays, earliestBirthdays;
-    bool ncaaMode = false;
-    bool scoreKeys = false;
-    bool onlyTwoAttempts = false;
-    bool includeExhibition = false;
-};
-
-// The arguments of a team ranking, likewise.
-struct TeamArgs {
-    int eventGroup = 1;
-    int twoScoreEvent = 0;
-    int numEvents = 4;
-    int teamField = TeamRanking::NoTeamField;
-    QString teamIds, sessions, levels, latestBirthdays, earliestBirthdays;
-    int scoresToCount = 0;
-    int designate = TeamRanking::ByGym;
-    int aaCount = 0;
-    bool ncaaMode = false;
-    bool scoreKeys = false;
-};
-
 // Who stands where in a ranking and with which tie status: an individual as its number
 // ("7"), a team as GymID/Team ("3/*").
 struct Ranked {
@@ -52,19 +25,26 @@ using Ranking = QList<Ranked>;
 // group 2, levels "L1", "L2" and "A'B", sessions "1" and "2", gyms 1 to 4), the working
 // database, and both engines attached as the results window attaches them.
 class RankingTest : public ::testing::TestWithParam<SqlEngine> {
-protected:
+public:
     static constexpr int Meet = 1;
     static constexpr int Women = 1; // 4 events
     static constexpr int Men = 2;   // 6 events
 
+    // Event 1 of meet 1's 4-event group, every gymnast, no keys: what most tests change one
+    // or two fields of.
+    static IndividualRankingRequest eventRequest();
+    // The teams of meet 1's 4-event group by gym, on its four events, every score counting.
+    static TeamRankingRequest teamRequest();
+
+protected:
     void SetUp() override;
 
     // A gymnast of meet 1, group 1, level "L1", session "1" unless the columns say otherwise.
     void gymnast(int num, int gym, const MeetBuilder::Columns& columns);
     int copyMeet();
 
-    const QList<RankedGymnast>& rank(const EventRanking& args);
-    const QList<RankedTeam>& rank(const TeamArgs& args);
+    const QList<RankedGymnast>& rank(const IndividualRankingRequest& request);
+    const QList<RankedTeam>& rank(const TeamRankingRequest& request);
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_meet;

@@ -2,8 +2,8 @@
 // the team deduction, and the order and tie statuses of the totals.
 #include "RankingFixture.h"
 
-#include "core/DbError.h"
 #include "db/SqlDialect.h"
+#include "tiebreak/RankingError.h"
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -44,10 +44,10 @@ TEST_P(TeamRankingTest, CountsTheBestScoresAndPassesOverGymnastsNotFlaggedForThe
     };
     for (const Case& c : {Case{3, false, 28.2}, Case{3, true, 27.9}, Case{0, false, 46.5}, Case{0, true, 37.0},
                           Case{1, true, 9.4}}) {
-        TeamArgs args;
-        args.scoresToCount = c.scoresToCount;
-        args.ncaaMode = c.ncaaMode;
-        const auto& teams = rank(args);
+        TeamRankingRequest request = teamRequest();
+        request.scoresToCount = c.scoresToCount;
+        request.ncaaMode = c.ncaaMode;
+        const auto& teams = rank(request);
         expectRanking(teams, {{"1/*", 0}, {"2/*", 0}});
         EXPECT_EQ(teamOf(teams, 1, "*").Total, c.gym1) << c.scoresToCount << " " << c.ncaaMode;
         EXPECT_EQ(teamOf(teams, 1, "*").EventTotal, (std::array<double, 6>{c.gym1}));
@@ -67,19 +67,19 @@ TEST_P(TeamRankingTest, ByGymWithATeamFieldSplitsAGymAndEachTeamStartsFromItsDed
     gymnast(7, 4, {{"Team2", "X"}, {"E1Final", 0.0}}); // a deduction but no counting score
     copyMeet();
 
-    TeamArgs args;
-    args.teamField = 2;
-    const auto& teams = rank(args);
+    TeamRankingRequest request = teamRequest();
+    request.teamField = 2;
+    const auto& teams = rank(request);
     expectRanking(teams, {{"1/X", 0}, {"2/X", 0}, {"3/Q'R", 0}, {"1/Y", 0}});
     EXPECT_EQ(teamOf(teams, 1, "X").Total, 16.5);
     EXPECT_EQ(teamOf(teams, 1, "Y").Total, 9.0);
     EXPECT_EQ(teamOf(teams, 2, "X").Total, 9.2); // no attendance row: no deduction
 
-    args.teamIds = SqlDialect::text("Q'R") + QStringLiteral(",'Y'");
-    expectRanking(rank(args), {{"3/Q'R", 0}, {"1/Y", 0}});
+    request.teamIds = SqlDialect::text("Q'R") + QStringLiteral(",'Y'");
+    expectRanking(rank(request), {{"3/Q'R", 0}, {"1/Y", 0}});
 
-    args = {};
-    expectRanking(rank(args), {{"1/*", 0}, {"2/*", 0}, {"3/*", 0}});
+    request = teamRequest();
+    expectRanking(rank(request), {{"1/*", 0}, {"2/*", 0}, {"3/*", 0}});
     EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Total, 35.9);
 }
 
@@ -93,16 +93,16 @@ TEST_P(TeamRankingTest, ByIdFormsTeamsAcrossGymsWithoutDeductions)
     gymnast(5, 2, {{"E1Final", 9.0}});
     copyMeet();
 
-    TeamArgs args;
-    args.designate = TeamRanking::ById;
-    args.teamField = 1;
-    args.scoresToCount = 2;
-    const auto& teams = rank(args);
+    TeamRankingRequest request = teamRequest();
+    request.designation = TeamRankingRequest::ById;
+    request.teamField = 1;
+    request.scoresToCount = 2;
+    const auto& teams = rank(request);
     expectRanking(teams, {{"-1/A", 0}, {"-1/B", 0}});
     EXPECT_EQ(teamOf(teams, -1, "A").Total, 18.9);
 
-    args.teamField = TeamRanking::NoTeamField; // everyone in one team
-    expectRanking(rank(args), {{"-1/*", 0}});
+    request.teamField = TeamRankingRequest::NoTeamField; // everyone in one team
+    expectRanking(rank(request), {{"-1/*", 0}});
     EXPECT_EQ(m_team.teams().first().Total, 19.1);
 }
 
@@ -115,10 +115,10 @@ TEST_P(TeamRankingTest, ByAllAroundKeepsEachGymsBestAllArounders)
     gymnast(5, 2, {{"AA", 30.0}, {"E1Final", 8.0}});
     copyMeet();
 
-    TeamArgs args;
-    args.designate = TeamRanking::ByAA;
-    args.aaCount = 2;
-    const auto& teams = rank(args);
+    TeamRankingRequest request = teamRequest();
+    request.designation = TeamRankingRequest::ByAA;
+    request.allAroundCount = 2;
+    const auto& teams = rank(request);
     expectRanking(teams, {{"1/*", 0}, {"2/*", 0}});
     EXPECT_EQ(teamOf(teams, 1, "*").Total, 18.5);
     QList<int> kept;
@@ -127,8 +127,8 @@ TEST_P(TeamRankingTest, ByAllAroundKeepsEachGymsBestAllArounders)
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (QList<int>{1, 3, 5}));
 
-    args.aaCount = 0; // every all-arounder
-    rank(args);
+    request.allAroundCount = 0; // every all-arounder
+    rank(request);
     EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Total, 37.6);
 }
 
@@ -140,13 +140,13 @@ TEST_P(TeamRankingTest, EqualTotalsAreDecidedByTheEventTotals)
     gymnast(4, 4, {{"E1Final", 9.6}, {"E2Final", 9.6}});
     copyMeet();
 
-    TeamArgs args;
-    const auto& teams = rank(args);
+    TeamRankingRequest request = teamRequest();
+    const auto& teams = rank(request);
     expectRanking(teams, {{"4/*", 0}, {"1/*", 2}, {"2/*", 3}, {"3/*", -3}});
     EXPECT_EQ(teamOf(teams, 3, "*").Keys, (std::array<double, 6>{9.25, 9.25}));
 
-    args.scoreKeys = true;
-    expectRanking(rank(args), {{"4/*", 0}, {"1/*", 2}, {"2/*", 3}, {"3/*", -3}});
+    request.scoreKeys = true;
+    expectRanking(rank(request), {{"4/*", 0}, {"1/*", 2}, {"2/*", 3}, {"3/*", -3}});
     EXPECT_EQ(teamOf(m_team.teams(), 1, "*").Keys, (std::array<double, 6>{18.5, 18.5, 18.5, 18.5, 9.5, 0}));
 }
 
@@ -159,12 +159,12 @@ TEST_P(TeamRankingTest, NullScoresAndFlagsReadAsZeroAndFalse)
     gymnast(4, 2, {});
     copyMeet();
 
-    TeamArgs args;
-    args.ncaaMode = true;
-    expectRanking(rank(args), {{"1/*", 0}});
+    TeamRankingRequest request = teamRequest();
+    request.ncaaMode = true;
+    expectRanking(rank(request), {{"1/*", 0}});
     EXPECT_EQ(m_team.teams().first().Total, 9.0);
-    args.ncaaMode = false;
-    rank(args);
+    request.ncaaMode = false;
+    rank(request);
     EXPECT_EQ(m_team.teams().first().Total, 18.5);
     EXPECT_EQ(m_team.gymnasts().size(), 4);
 }
@@ -178,23 +178,23 @@ TEST_P(TeamRankingTest, TotalsOnlyTheGroupsEventsAndNeverMoreThanSix)
     copyMeet();
 
     struct Case {
-        int numEvents;
+        int eventCount;
         int twoScoreEvent;
         double total;
     };
     for (const Case& c : {Case{4, 0, 37.0}, Case{6, 0, 56.1}, Case{9, 0, 56.1}, Case{6, 1, 55.0}, Case{0, 0, -1},
                           Case{-3, 0, -1}}) {
-        TeamArgs args;
-        args.eventGroup = Men;
-        args.numEvents = c.numEvents;
-        args.twoScoreEvent = c.twoScoreEvent;
-        const auto& teams = rank(args);
+        TeamRankingRequest request = teamRequest();
+        request.eventGroup = Men;
+        request.eventCount = c.eventCount;
+        request.twoScoreEvent = c.twoScoreEvent;
+        const auto& teams = rank(request);
         if (c.total < 0) {
-            EXPECT_TRUE(teams.isEmpty()) << c.numEvents;
+            EXPECT_TRUE(teams.isEmpty()) << c.eventCount;
             continue;
         }
-        ASSERT_EQ(teams.size(), 1) << c.numEvents;
-        EXPECT_EQ(teams.first().Total, c.total) << c.numEvents << " " << c.twoScoreEvent;
+        ASSERT_EQ(teams.size(), 1) << c.eventCount;
+        EXPECT_EQ(teams.first().Total, c.total) << c.eventCount << " " << c.twoScoreEvent;
     }
 }
 
@@ -203,11 +203,29 @@ TEST_P(TeamRankingTest, ATeamFieldOutsideTheThreeColumnsIsRefused)
     gymnast(1, 1, {{"E1Final", 9.0}});
     copyMeet();
     for (const int teamField : {0, 4, -2}) {
-        TeamArgs args;
-        args.teamField = teamField;
-        EXPECT_THROW(rank(args), DbError) << teamField;
+        TeamRankingRequest request = teamRequest();
+        request.teamField = teamField;
+        EXPECT_THROW(rank(request), RankingError) << teamField;
         EXPECT_TRUE(m_team.teams().isEmpty());
     }
+}
+
+TEST_P(TeamRankingTest, ARankingWithoutTheDatabasesItReadsIsRefused)
+{
+    gymnast(1, 1, {{"E1Final", 9.0}, {"Team1", "A"}});
+    copyMeet();
+    TeamRanking ranking;
+    ranking.setTableName(m_team.tableName());
+    ranking.setAttendTable(m_team.attendTable());
+    EXPECT_THROW(ranking.rank(teamRequest()), RankingError);
+
+    ranking.setDatabase(*m_working); // by gym the deductions come from the meet database
+    EXPECT_THROW(ranking.rank(teamRequest()), RankingError);
+    TeamRankingRequest request = teamRequest();
+    request.designation = TeamRankingRequest::ById; // by team ID there are none
+    request.teamField = 1;
+    ranking.rank(request);
+    EXPECT_EQ(ranking.teams().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TeamRankingTest, ::testing::ValuesIn(testEngines()),
