@@ -1,6 +1,5 @@
 #include "db/SqlDialect.h"
 
-#include "core/DbError.h"
 
 #include <QSet>
 
@@ -49,15 +48,6 @@ QString SqlDialect::date(const QDate& value) const
 {
     const QString literal = text(value.toString(Qt::ISODate));
     return isPostgres() ? QStringLiteral("date ") + literal : literal;
-}
-
-QString SqlDialect::date(const QString& isoDate) const
-{
-    const QDate parsed = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!parsed.isValid())
-        throw DbError(DbError::StatementFailed,
-                      QStringLiteral("Invalid date \"%1\": expected yyyy-mm-dd").arg(isoDate));
-    return date(parsed);
 }
 
 QString SqlDialect::timestampText(const QDateTime& value)

@@ -28,8 +28,6 @@ public:
     static QString boolean(bool value);
     // A date literal for comparisons with a date column.
     QString date(const QDate& value) const;
-    // A date given as "yyyy-mm-dd" text; the text is validated, an invalid one throws DbError.
-    QString date(const QString& isoDate) const;
     // A date-time as the text both engines store and compare in time order.
     static QString timestampText(const QDateTime& value);
     // A timestamp column read back as that text (its stored text on SQLite), for copies that

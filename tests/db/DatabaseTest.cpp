@@ -136,11 +136,10 @@ TEST_P(DatabaseOnEngine, DateLiteralsCompareWithDateColumns)
     m_db->exec(QStringLiteral("create table Born (Birthday date)"));
     m_db->exec(QStringLiteral("insert into Born (Birthday) values (?)"), {QDate(2015, 6, 1)});
     const QString between = QStringLiteral("select count(*) from Born where Birthday between %1 and %2");
-    ResultSet inside = m_db->query(between.arg(m_db->dialect().date(QStringLiteral("2015-01-01")),
-                                               m_db->dialect().date(QStringLiteral("2015-12-31"))));
+    ResultSet inside =
+        m_db->query(between.arg(m_db->dialect().date(QDate(2015, 1, 1)), m_db->dialect().date(QDate(2015, 12, 31))));
     ASSERT_TRUE(inside.next());
     EXPECT_EQ(inside.int32(0), 1);
-    EXPECT_EQ(expectError([&] { m_db->dialect().date(QStringLiteral("2015-13-01'; --")); }), DbError::StatementFailed);
 }
 
 TEST_P(DatabaseOnEngine, AnUncommittedTransactionLeavesNothing)
