@@ -6,15 +6,16 @@
 #include "FakePollingView.h"
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "ui/SharedState.h"
+
 #include "generator/ScoreQueuePoller.h"
 #include "generator/ScoreQueueStatements.h"
+#include "ui/SharedState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -51,9 +52,10 @@ void createMeet(Database& db, const Layout& layout)
 void fillQueue(Database& db, int rows, const Layout& layout)
 {
     const int perSession = std::max(1, rows / (layout.meets * layout.sessions));
-    const QString postedAt = db.dialect().isPostgres()
-        ? QStringLiteral("timestamp '2025-01-01 08:00:00' + n * interval '1 second'")
-        : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', '2025-01-01 08:00:00', '+' || n || ' seconds')");
+    const QString postedAt =
+        db.dialect().isPostgres()
+            ? QStringLiteral("timestamp '2025-01-01 08:00:00' + n * interval '1 second'")
+            : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', '2025-01-01 08:00:00', '+' || n || ' seconds')");
     SqlText sql;
     sql << QStringLiteral("insert into ScoreQueue (MeetID, EventID, Event, Session, DT, Num, %1, Score, FName, LName)")
                .arg(SqlDialect::name(QStringLiteral("Level")))
@@ -62,14 +64,14 @@ void fillQueue(Database& db, int rows, const Layout& layout)
                .arg(perSession * layout.sessions)
                .arg(layout.meets)
         << QStringLiteral("cast((n - 1) / %1 % %2 + 1 as varchar(3)),").arg(perSession).arg(layout.sessions)
-        << postedAt + QStringLiteral(", n % 1000 + 100, '4', 9.5, 'First', 'Last'")
-        << QStringLiteral("from seq");
+        << postedAt + QStringLiteral(", n % 1000 + 100, '4', 9.5, 'First', 'Last'") << QStringLiteral("from seq");
     db.exec(sql);
 
     db.exec(QStringLiteral("insert into QueueDone (AppID, DataID) select 2, DataID from ScoreQueue"));
     db.exec(QStringLiteral("insert into QueueDone (AppID, DataID) select 3, DataID from ScoreQueue"));
     // What the server's own maintenance does to a table that has taken many rows.
-    const QString maintain = db.dialect().isPostgres() ? QStringLiteral("vacuum analyze %1") : QStringLiteral("analyze %1");
+    const QString maintain =
+        db.dialect().isPostgres() ? QStringLiteral("vacuum analyze %1") : QStringLiteral("analyze %1");
     db.exec(maintain.arg(QStringLiteral("ScoreQueue")));
     db.exec(maintain.arg(QStringLiteral("QueueDone")));
 }
@@ -96,7 +98,8 @@ void unmark(Database& db, const QList<qint64>& ids)
     QStringList list;
     for (qint64 id : ids)
         list << QString::number(id);
-    db.exec(QStringLiteral("delete from QueueDone where AppID = 3 and DataID in (%1)").arg(list.join(QLatin1Char(','))));
+    db.exec(
+        QStringLiteral("delete from QueueDone where AppID = 3 and DataID in (%1)").arg(list.join(QLatin1Char(','))));
 }
 
 void printPlan(Database& db, const char* name, const SessionTexts& sessions)
@@ -128,8 +131,8 @@ Figures figures(std::vector<double> times)
 
 // Times full rounds (polls and marks) of both generators, each round finding the same
 // handful of unmarked rows per event; nullopt when a round did not find them.
-std::optional<Figures> timeRounds(Database& db, const QList<qint64>& waiting, const std::array<SessionTexts, 2>& sessions,
-                                  int rounds)
+std::optional<Figures> timeRounds(Database& db, const QList<qint64>& waiting,
+                                  const std::array<SessionTexts, 2>& sessions, int rounds)
 {
     SharedState state;
     FakeClock clock;

@@ -4,9 +4,10 @@
 #include "DeterministicRandom.h"
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
+
 #include "core/ScoreFormat.h"
-#include "tiebreak/LocalGymnastCopy.h"
 #include "tiebreak/IndividualRanking.h"
+#include "tiebreak/LocalGymnastCopy.h"
 #include "tiebreak/TeamRanking.h"
 
 #include <QCoreApplication>

@@ -130,7 +130,8 @@ RunFigures pollFromClients(quint16 port, int clients, int requestsPerClient)
     XmlRpcValue named = XmlRpcValue::record();
     named.add(QStringLiteral("ID"), QStringLiteral("F1"));
     const QByteArray body = XmlRpcWriter::call(QStringLiteral("check"), {named});
-    const std::string request = "POST /kestrova HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: "
+    const std::string request =
+        "POST /kestrova HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: "
         + std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
 
     RunFigures figures;

@@ -1,9 +1,9 @@
 #include "CompanionSupport.h"
 
-#include "db/SchemaCatalog.h"
+#include "core/DbError.h"
 #include "db/Database.h"
 #include "db/DatabaseVersion.h"
-#include "core/DbError.h"
+#include "db/SchemaCatalog.h"
 
 #include <csignal>
 #include <cstdio>

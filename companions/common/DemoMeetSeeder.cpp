@@ -2,8 +2,9 @@
 
 #include "GymnastScoreWriter.h"
 #include "RowInserter.h"
-#include "db/Database.h"
+
 #include "core/DbError.h"
+#include "db/Database.h"
 
 #include <stdexcept>
 
@@ -25,20 +26,32 @@ struct GroupInfo {
 const QList<GroupInfo>& groups()
 {
     static const QList<GroupInfo> all{
-        {DemoMeetSeeder::WomenGroup, "Women", "Level",
+        {DemoMeetSeeder::WomenGroup,
+         "Women",
+         "Level",
          {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")},
-         {QStringLiteral("VT"), QStringLiteral("UB"), QStringLiteral("BB"), QStringLiteral("FX")}, 1, 0,
+         {QStringLiteral("VT"), QStringLiteral("UB"), QStringLiteral("BB"), QStringLiteral("FX")},
+         1,
+         0,
          {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
           QStringLiteral("9"), QStringLiteral("10")}},
-        {DemoMeetSeeder::MenGroup, "Men", "Level",
+        {DemoMeetSeeder::MenGroup,
+         "Men",
+         "Level",
          {QStringLiteral("Floor"), QStringLiteral("Pommel"), QStringLiteral("Rings"), QStringLiteral("Vault"),
           QStringLiteral("PBars"), QStringLiteral("HBar")},
          {QStringLiteral("FX"), QStringLiteral("PH"), QStringLiteral("SR"), QStringLiteral("VT"), QStringLiteral("PB"),
           QStringLiteral("HB")},
-         4, 0, {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}},
-        {DemoMeetSeeder::CollegeGroup, "NCAA W", "Div",
+         4,
+         0,
+         {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}},
+        {DemoMeetSeeder::CollegeGroup,
+         "NCAA W",
+         "Div",
          {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")},
-         {QStringLiteral("VT"), QStringLiteral("UB"), QStringLiteral("BB"), QStringLiteral("FX")}, 0, 5,
+         {QStringLiteral("VT"), QStringLiteral("UB"), QStringLiteral("BB"), QStringLiteral("FX")},
+         0,
+         5,
          {QStringLiteral("D1")}},
     };
     return all;
@@ -96,12 +109,12 @@ const QList<GymInfo>& gymInfos()
 const QStringList& womenFirstNames()
 {
     static const QStringList names{
-        QStringLiteral("Ava"),    QStringLiteral("Mia"),     QStringLiteral("Emma"),   QStringLiteral("Sofia"),
-        QStringLiteral("Chloe"),  QStringLiteral("Lily"),    QStringLiteral("Grace"),  QStringLiteral("Zoe"),
-        QStringLiteral("Nora"),   QStringLiteral("Ella"),    QStringLiteral("Hazel"),  QStringLiteral("Ruby"),
-        QStringLiteral("Ivy"),    QStringLiteral("Maya"),    QStringLiteral("Leah"),   QStringLiteral("Sadie"),
-        QStringLiteral("Aubrey"), QStringLiteral("Piper"),   QStringLiteral("Quinn"),  QStringLiteral("Josie"),
-        QStringLiteral("Renée"),  QStringLiteral("Zoë"),     QStringLiteral("Kaia"),   QStringLiteral("Tessa")};
+        QStringLiteral("Ava"),    QStringLiteral("Mia"),   QStringLiteral("Emma"),  QStringLiteral("Sofia"),
+        QStringLiteral("Chloe"),  QStringLiteral("Lily"),  QStringLiteral("Grace"), QStringLiteral("Zoe"),
+        QStringLiteral("Nora"),   QStringLiteral("Ella"),  QStringLiteral("Hazel"), QStringLiteral("Ruby"),
+        QStringLiteral("Ivy"),    QStringLiteral("Maya"),  QStringLiteral("Leah"),  QStringLiteral("Sadie"),
+        QStringLiteral("Aubrey"), QStringLiteral("Piper"), QStringLiteral("Quinn"), QStringLiteral("Josie"),
+        QStringLiteral("Renée"),  QStringLiteral("Zoë"),   QStringLiteral("Kaia"),  QStringLiteral("Tessa")};
     return names;
 }
 
@@ -116,13 +129,14 @@ const QStringList& menFirstNames()
 
 const QStringList& lastNames()
 {
-    static const QStringList names{
-        QStringLiteral("Anders"),   QStringLiteral("Brooks"),  QStringLiteral("Castillo"), QStringLiteral("Delgado"),
-        QStringLiteral("Ellison"),  QStringLiteral("Fischer"), QStringLiteral("Garrett"),  QStringLiteral("Holloway"),
-        QStringLiteral("Ingram"),   QStringLiteral("Jensen"),  QStringLiteral("Kowalski"), QStringLiteral("Lindqvist"),
-        QStringLiteral("Moreau"),   QStringLiteral("Nakamura"), QStringLiteral("O'Neil"),  QStringLiteral("Petrov"),
-        QStringLiteral("Quintero"), QStringLiteral("Rasmussen"), QStringLiteral("Sato"),   QStringLiteral("Thornton"),
-        QStringLiteral("Underwood"), QStringLiteral("Varga"),   QStringLiteral("Whitaker"), QStringLiteral("Young")};
+    static const QStringList names{QStringLiteral("Anders"),  QStringLiteral("Brooks"),   QStringLiteral("Castillo"),
+                                   QStringLiteral("Delgado"), QStringLiteral("Ellison"),  QStringLiteral("Fischer"),
+                                   QStringLiteral("Garrett"), QStringLiteral("Holloway"), QStringLiteral("Ingram"),
+                                   QStringLiteral("Jensen"),  QStringLiteral("Kowalski"), QStringLiteral("Lindqvist"),
+                                   QStringLiteral("Moreau"),  QStringLiteral("Nakamura"), QStringLiteral("O'Neil"),
+                                   QStringLiteral("Petrov"),  QStringLiteral("Quintero"), QStringLiteral("Rasmussen"),
+                                   QStringLiteral("Sato"),    QStringLiteral("Thornton"), QStringLiteral("Underwood"),
+                                   QStringLiteral("Varga"),   QStringLiteral("Whitaker"), QStringLiteral("Young")};
     return names;
 }
 
@@ -131,7 +145,9 @@ const QDate AgeDeterminationDate(2027, 5, 31);
 
 } // namespace
 
-DemoMeetSeeder::DemoMeetSeeder(Database& db, quint64 seed) : m_db(db), m_random(seed) {}
+DemoMeetSeeder::DemoMeetSeeder(Database& db, quint64 seed) : m_db(db), m_random(seed)
+{
+}
 
 void DemoMeetSeeder::seed()
 {
@@ -160,11 +176,18 @@ void DemoMeetSeeder::seed()
 void DemoMeetSeeder::seedEventGroups(RowInserter& rows)
 {
     for (const GroupInfo& info : groups()) {
-        QStringList columns{QStringLiteral("EventID"), QStringLiteral("Group"), QStringLiteral("Level_Name"),
-                            QStringLiteral("NumEvents"), QStringLiteral("TwoScore"), QStringLiteral("NCAAScores"),
+        QStringList columns{QStringLiteral("EventID"),        QStringLiteral("Group"),
+                            QStringLiteral("Level_Name"),     QStringLiteral("NumEvents"),
+                            QStringLiteral("TwoScore"),       QStringLiteral("NCAAScores"),
                             QStringLiteral("HighScoreLimit"), QStringLiteral("LowScoreLimit")};
-        QVariantList values{info.id, QString::fromUtf8(info.name), QString::fromUtf8(info.levelName),
-                            int(info.events.size()), info.twoScore, info.ncaaScores, 10.0, 0.0};
+        QVariantList values{info.id,
+                            QString::fromUtf8(info.name),
+                            QString::fromUtf8(info.levelName),
+                            int(info.events.size()),
+                            info.twoScore,
+                            info.ncaaScores,
+                            10.0,
+                            0.0};
         for (int e = 1; e <= 6; ++e) {
             columns << QStringLiteral("Event%1").arg(e) << QStringLiteral("Ev%1Short").arg(e);
             values << info.events.value(e - 1) << info.shortNames.value(e - 1);
@@ -173,11 +196,11 @@ void DemoMeetSeeder::seedEventGroups(RowInserter& rows)
 
         int color = 0;
         for (const QString& level : info.levels)
-            rows.insert(QStringLiteral("Levels"),
-                        {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("TAMethod"),
-                         QStringLiteral("LevelSort"), QStringLiteral("Color"), QStringLiteral("AgeDate")},
-                        {info.id, level, QStringLiteral("A"), levelSort(level), 0x202020 * ++color,
-                         AgeDeterminationDate});
+            rows.insert(
+                QStringLiteral("Levels"),
+                {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("TAMethod"),
+                 QStringLiteral("LevelSort"), QStringLiteral("Color"), QStringLiteral("AgeDate")},
+                {info.id, level, QStringLiteral("A"), levelSort(level), 0x202020 * ++color, AgeDeterminationDate});
     }
 }
 
@@ -189,22 +212,22 @@ void DemoMeetSeeder::seedGyms(RowInserter& rows)
         const bool college = id > 16;
         rows.insert(QStringLiteral("Gyms"),
                     {QStringLiteral("GymID"), QStringLiteral("Official Name"), QStringLiteral("Short Name"),
-                     QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("ClubNum"), QStringLiteral("Women"),
-                     QStringLiteral("Men"), QStringLiteral("MyGym"), QStringLiteral("Zone")},
+                     QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("ClubNum"),
+                     QStringLiteral("Women"), QStringLiteral("Men"), QStringLiteral("MyGym"), QStringLiteral("Zone")},
                     {id, QString::fromUtf8(gym.officialName), QString::fromUtf8(gym.shortName),
                      QString::fromUtf8(gym.city), QString::fromUtf8(gym.state),
-                     QStringLiteral("%1").arg(40000 + id * 37), true, !college && id % 3 == 0, id == 1,
-                     1 + id % 4});
+                     QStringLiteral("%1").arg(40000 + id * 37), true, !college && id % 3 == 0, id == 1, 1 + id % 4});
     }
 }
 
 void DemoMeetSeeder::seedMeets(RowInserter& rows)
 {
-    const QStringList columns{QStringLiteral("MeetID"),     QStringLiteral("Name"),      QStringLiteral("Facility"),
-                              QStringLiteral("City"),       QStringLiteral("State"),     QStringLiteral("Start_Date"),
-                              QStringLiteral("End_Date"),   QStringLiteral("UseAgeDiv"), QStringLiteral("Num_Judges"),
-                              QStringLiteral("Def_EventID"), QStringLiteral("ScoreMethod"), QStringLiteral("NCAAMode"),
-                              QStringLiteral("MeetCode")};
+    const QStringList columns{
+        QStringLiteral("MeetID"),      QStringLiteral("Name"),        QStringLiteral("Facility"),
+        QStringLiteral("City"),        QStringLiteral("State"),       QStringLiteral("Start_Date"),
+        QStringLiteral("End_Date"),    QStringLiteral("UseAgeDiv"),   QStringLiteral("Num_Judges"),
+        QStringLiteral("Def_EventID"), QStringLiteral("ScoreMethod"), QStringLiteral("NCAAMode"),
+        QStringLiteral("MeetCode")};
     rows.insert(QStringLiteral("Meets"), columns,
                 {ClubMeet, QStringLiteral("Kestrel Valley Winter Classic"), QStringLiteral("Valley Sports Center"),
                  QStringLiteral("Maple Falls"), QStringLiteral("OR"), ClubMeetDate, ClubMeetDate.addDays(1), true, 4,
@@ -235,9 +258,9 @@ void DemoMeetSeeder::seedMeets(RowInserter& rows)
     };
     for (const SessionInfo& s : sessions)
         rows.insert(QStringLiteral("Sessions"),
-                    {QStringLiteral("MeetID"), QStringLiteral("Session"), QStringLiteral("Desc"), QStringLiteral("SDate"),
-                     QStringLiteral("Open_Warmup"), QStringLiteral("March_In"), QStringLiteral("EventID"),
-                     QStringLiteral("NumFlights")},
+                    {QStringLiteral("MeetID"), QStringLiteral("Session"), QStringLiteral("Desc"),
+                     QStringLiteral("SDate"), QStringLiteral("Open_Warmup"), QStringLiteral("March_In"),
+                     QStringLiteral("EventID"), QStringLiteral("NumFlights")},
                     {s.meet, QString::fromLatin1(s.code), QString::fromLatin1(s.description), s.date, QTime(8, 0),
                      QTime(9, 0), s.group, 1});
 
@@ -279,11 +302,12 @@ void DemoMeetSeeder::seedAgeGroups(RowInserter& rows)
                                           QStringLiteral("Name"),     QStringLiteral("Low_Age"),
                                           QStringLiteral("High_Age"), QStringLiteral("Start_Date"),
                                           QStringLiteral("End_Date"), QStringLiteral("Use_Dates")};
-                const QVariantList values{groupId,  level,    ClubMeet, ageId, QString::fromLatin1(band.name),
+                const QVariantList values{groupId,  level,     ClubMeet, ageId,  QString::fromLatin1(band.name),
                                           band.low, band.high, earliest, latest, false};
                 rows.insert(QStringLiteral("AgeGrp"), columns, values);
-                const QStringList sessions = groupId == MenGroup ? QStringList{QStringLiteral("3")}
-                                                                 : QStringList{QStringLiteral("1"), QStringLiteral("2")};
+                const QStringList sessions = groupId == MenGroup
+                                                 ? QStringList{QStringLiteral("3")}
+                                                 : QStringList{QStringLiteral("1"), QStringLiteral("2")};
                 for (const QString& session : sessions) {
                     QStringList sessionColumns = columns;
                     QVariantList sessionValues = values;
@@ -305,9 +329,11 @@ void DemoMeetSeeder::seedClubRoster(RowInserter& rows, int meet, bool includeMen
         int group;
         QStringList levels;
     };
-    QList<SessionPlan> plans{{QStringLiteral("1"), WomenGroup, {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}},
-                             {QStringLiteral("2"), WomenGroup,
-                              {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}}};
+    QList<SessionPlan> plans{
+        {QStringLiteral("1"), WomenGroup, {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}},
+        {QStringLiteral("2"),
+         WomenGroup,
+         {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}}};
     if (includeMen)
         plans.append({QStringLiteral("3"), MenGroup, group(MenGroup).levels});
 
@@ -338,7 +364,8 @@ void DemoMeetSeeder::seedClubRoster(RowInserter& rows, int meet, bool includeMen
                                                    : 6 + levelNumber + random.between(-1, 2);
             const QDate birthday = AgeDeterminationDate.addYears(-age).addDays(-random.between(1, 360));
             const QString team1 = QStringLiteral("T%1").arg(levelNumber <= 6 ? 1 : 2);
-            const QString team2 = g.gym % 4 == 0 ? (age <= 12 ? QStringLiteral("JR") : QStringLiteral("SR")) : QString();
+            const QString team2 =
+                g.gym % 4 == 0 ? (age <= 12 ? QStringLiteral("JR") : QStringLiteral("SR")) : QString();
             insertGymnast(rows, g, birthday, {team1, team2, QString()});
             m_gymnasts.append(g);
         }
@@ -381,14 +408,14 @@ void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate bi
 {
     const QStringList& firstNames = g.group == MenGroup ? menFirstNames() : womenFirstNames();
     const GymInfo& gym = gymInfos().at(g.gym - 1);
-    QStringList columns{QStringLiteral("MeetID"),   QStringLiteral("Num"),       QStringLiteral("First_Name"),
-                        QStringLiteral("Last_Name"), QStringLiteral("Level"),    QStringLiteral("Birthday"),
-                        QStringLiteral("USAG"),     QStringLiteral("Session"),   QStringLiteral("Gym"),
-                        QStringLiteral("Team1"),    QStringLiteral("Team2"),     QStringLiteral("Team3"),
-                        QStringLiteral("TSize"),    QStringLiteral("Scratched"), QStringLiteral("Events"),
-                        QStringLiteral("USCitizen"), QStringLiteral("Squad"),    QStringLiteral("Order"),
-                        QStringLiteral("Hometown"), QStringLiteral("Country"),   QStringLiteral("State"),
-                        QStringLiteral("Flight"),   QStringLiteral("AAFlag")};
+    QStringList columns{QStringLiteral("MeetID"),    QStringLiteral("Num"),       QStringLiteral("First_Name"),
+                        QStringLiteral("Last_Name"), QStringLiteral("Level"),     QStringLiteral("Birthday"),
+                        QStringLiteral("USAG"),      QStringLiteral("Session"),   QStringLiteral("Gym"),
+                        QStringLiteral("Team1"),     QStringLiteral("Team2"),     QStringLiteral("Team3"),
+                        QStringLiteral("TSize"),     QStringLiteral("Scratched"), QStringLiteral("Events"),
+                        QStringLiteral("USCitizen"), QStringLiteral("Squad"),     QStringLiteral("Order"),
+                        QStringLiteral("Hometown"),  QStringLiteral("Country"),   QStringLiteral("State"),
+                        QStringLiteral("Flight"),    QStringLiteral("AAFlag")};
     int eventsCompeted = 0;
     for (int e = 1; e <= 6; ++e)
         eventsCompeted += g.competes(e) ? 1 : 0;
@@ -419,7 +446,8 @@ void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate bi
                         allAround};
     for (int e = 1; e <= 6; ++e) {
         columns << QStringLiteral("E%1Flag").arg(e) << QStringLiteral("E%1Order").arg(e);
-        values << g.competes(e) << (g.competes(e) ? QVariant(g.eventOrder.at(e - 1)) : QVariant(QMetaType::fromType<int>()));
+        values << g.competes(e)
+               << (g.competes(e) ? QVariant(g.eventOrder.at(e - 1)) : QVariant(QMetaType::fromType<int>()));
     }
     rows.insert(QStringLiteral("Gymnasts"), columns, values);
 }
@@ -461,8 +489,9 @@ void DemoMeetSeeder::seedHost(RowInserter& rows)
     rows.insert(QStringLiteral("ScoreApps"), {QStringLiteral("AppID"), QStringLiteral("AppName")},
                 {2, QStringLiteral("Web Results")});
     rows.insert(QStringLiteral("NextID"),
-                {QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("JudgeID"), QStringLiteral("EventID"),
-                 QStringLiteral("AgeID"), QStringLiteral("TransID"), QStringLiteral("CoachID")},
+                {QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("JudgeID"),
+                 QStringLiteral("EventID"), QStringLiteral("AgeID"), QStringLiteral("TransID"),
+                 QStringLiteral("CoachID")},
                 {4, GymCount + 1, 1, 4, 4, 1, 1});
 }
 

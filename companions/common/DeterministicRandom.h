@@ -19,10 +19,7 @@ public:
     }
 
     // A whole number from low to high, both included.
-    int between(int low, int high)
-    {
-        return low + int(next() % std::uint64_t(high - low + 1));
-    }
+    int between(int low, int high) { return low + int(next() % std::uint64_t(high - low + 1)); }
 
     // A number in [0, 1).
     double unit() { return double(next() >> 11) / double(1ULL << 53); }

@@ -33,8 +33,8 @@ double GymnastScoreWriter::write(int meetId, int num, int event, int twoScoreEve
     return final;
 }
 
-void GymnastScoreWriter::writeSlot(int meetId, int num, int slot, const JudgedScore& score,
-                                   const QString& finalColumn, double final)
+void GymnastScoreWriter::writeSlot(int meetId, int num, int slot, const JudgedScore& score, const QString& finalColumn,
+                                   double final)
 {
     QStringList assignments;
     QVariantList values;
@@ -59,7 +59,8 @@ void GymnastScoreWriter::updateAllAround(int meetId, int num, int twoScoreEvent)
         return;
     double allAround = 0.0;
     for (int event = 1; event <= 6; ++event) {
-        const QString column = event == twoScoreEvent ? QStringLiteral("E7AAFinal") : QStringLiteral("E%1Final").arg(event);
+        const QString column =
+            event == twoScoreEvent ? QStringLiteral("E7AAFinal") : QStringLiteral("E%1Final").arg(event);
         allAround = roundScore(allAround + row.real(column));
     }
     m_db.exec(QStringLiteral("update Gymnasts set AA = ? where MeetID = ? and Num = ?"), {allAround, meetId, num});

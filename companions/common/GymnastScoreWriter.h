@@ -19,8 +19,7 @@ public:
                  const JudgedScore* secondAttempt);
 
 private:
-    void writeSlot(int meetId, int num, int slot, const JudgedScore& score, const QString& finalColumn,
-                   double final);
+    void writeSlot(int meetId, int num, int slot, const JudgedScore& score, const QString& finalColumn, double final);
     void updateAllAround(int meetId, int num, int twoScoreEvent);
 
     Database& m_db;

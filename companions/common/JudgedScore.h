@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeterministicRandom.h"
+
 #include "core/ScoreFormat.h"
 
 #include <QList>
@@ -25,6 +26,5 @@ struct JudgedScore {
     // Levels 9 and up may show two attempts on the two-attempt event.
     static bool hasSecondAttempt(const QString& level);
 };
-
 
 } // namespace lumivane

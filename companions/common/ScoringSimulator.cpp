@@ -3,8 +3,9 @@
 #include "GymnastScoreWriter.h"
 #include "JudgedScore.h"
 #include "RowInserter.h"
-#include "db/Database.h"
+
 #include "core/DbError.h"
+#include "db/Database.h"
 
 #include <QMap>
 #include <algorithm>
@@ -42,8 +43,8 @@ void ScoringSimulator::resolveMeetAndSession(const SimulationOptions& options)
 
     m_session = options.session;
     if (m_session.isEmpty()) {
-        ResultSet first = m_db.query(
-            QStringLiteral("select Session from Sessions where MeetID = ? order by Session"), {m_meet});
+        ResultSet first =
+            m_db.query(QStringLiteral("select Session from Sessions where MeetID = ? order by Session"), {m_meet});
         if (!first.next())
             refuse(QStringLiteral("meet %1 has no sessions").arg(m_meet));
         m_session = first.text(0);
@@ -70,8 +71,7 @@ void ScoringSimulator::planTurns()
     QStringList squads;
 
     SqlText sql;
-    sql << QStringLiteral("select * from Gymnasts")
-        << QStringLiteral("where MeetID = %1").arg(m_meet)
+    sql << QStringLiteral("select * from Gymnasts") << QStringLiteral("where MeetID = %1").arg(m_meet)
         << QStringLiteral("and Session = %1").arg(SqlDialect::text(m_session))
         << QStringLiteral("and (Scratched is null or Scratched = %1)").arg(SqlDialect::boolean(false))
         << QStringLiteral("order by Num");
@@ -189,20 +189,22 @@ PostedScore ScoringSimulator::postNext()
     Transaction transaction(m_db);
     posted.score = GymnastScoreWriter(m_db).write(m_meet, turn.num, turn.event, rules.twoScore, first,
                                                   twoAttempts ? &second : nullptr);
-    QStringList columns{QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"),
-                        QStringLiteral("Session"), QStringLiteral("DT"), QStringLiteral("Num"),
-                        QStringLiteral("Level"), QStringLiteral("Score"), QStringLiteral("Changed"),
-                        QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Adjust"),
-                        QStringLiteral("Start"), QStringLiteral("BScore")};
-    QVariantList values{m_meet, turn.eventGroup, turn.event, m_session,
-                        SqlDialect::timestampText(nextPostingTime()), turn.num, turn.level, posted.score,
-                        posted.changed, turn.firstName, turn.lastName, first.adjust, first.start, first.bScore};
+    QStringList columns{QStringLiteral("MeetID"),  QStringLiteral("EventID"), QStringLiteral("Event"),
+                        QStringLiteral("Session"), QStringLiteral("DT"),      QStringLiteral("Num"),
+                        QStringLiteral("Level"),   QStringLiteral("Score"),   QStringLiteral("Changed"),
+                        QStringLiteral("FName"),   QStringLiteral("LName"),   QStringLiteral("Adjust"),
+                        QStringLiteral("Start"),   QStringLiteral("BScore")};
+    QVariantList values{
+        m_meet,        turn.eventGroup, turn.event,   m_session,      SqlDialect::timestampText(nextPostingTime()),
+        turn.num,      turn.level,      posted.score, posted.changed, turn.firstName,
+        turn.lastName, first.adjust,    first.start,  first.bScore};
     for (int j = 1; j <= 7; ++j) {
         columns << QStringLiteral("Judge%1").arg(j);
-        values << (j <= first.judges.size() ? QVariant(first.judges.at(j - 1)) : QVariant(QMetaType::fromType<double>()));
+        values << (j <= first.judges.size() ? QVariant(first.judges.at(j - 1))
+                                            : QVariant(QMetaType::fromType<double>()));
     }
-    posted.dataId = RowInserter(m_db).insertReturning(QStringLiteral("ScoreQueue"), columns, values,
-                                                     QStringLiteral("DataID"));
+    posted.dataId =
+        RowInserter(m_db).insertReturning(QStringLiteral("ScoreQueue"), columns, values, QStringLiteral("DataID"));
     transaction.commit();
 
     turn.scored = true;

@@ -12,8 +12,8 @@ namespace lumivane {
 class Database;
 
 struct SimulationOptions {
-    std::optional<int> meet;     // default: the Host row's last meet
-    QString session;             // default: the meet's first session
+    std::optional<int> meet; // default: the Host row's last meet
+    QString session;         // default: the meet's first session
     quint64 seed = 1;
 };
 

@@ -2,10 +2,11 @@
 // registers one in the shared list of database servers.
 #include "CompanionSupport.h"
 #include "DemoMeetSeeder.h"
-#include "db/SchemaCatalog.h"
+
+#include "core/DbError.h"
 #include "db/Database.h"
 #include "db/DatabaseVersion.h"
-#include "core/DbError.h"
+#include "db/SchemaCatalog.h"
 #include "db/SchemaCreator.h"
 #include "db/ServerList.h"
 
@@ -59,10 +60,11 @@ int info(const QString& address)
         throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
     const quint32 version = readDatabaseVersion(*db);
     printLine(QStringLiteral("Database: %1").arg(db->target().displayName()));
-    printLine(QStringLiteral("Schema version: %1 (this program expects %2)").arg(versionText(version), schemaVersionText()));
+    printLine(
+        QStringLiteral("Schema version: %1 (this program expects %2)").arg(versionText(version), schemaVersionText()));
     if (version != schemaVersion())
-        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("schema version %1 is not %2")
-                                                     .arg(versionText(version), schemaVersionText()));
+        throw DbError(DbError::NotAMeetDatabase,
+                      QStringLiteral("schema version %1 is not %2").arg(versionText(version), schemaVersionText()));
 
     printLine(QStringLiteral("Event groups:"));
     ResultSet groups = db->query(QStringLiteral("select EventID, %1, NumEvents, TwoScore, NCAAScores from Events "
@@ -70,7 +72,10 @@ int info(const QString& address)
                                      .arg(SqlDialect::name(QStringLiteral("Group"))));
     while (groups.next())
         printLine(QStringLiteral("  %1  %2  events %3, two attempts on %4, NCAA scores %5")
-                      .arg(groups.int32(0)).arg(groups.text(1)).arg(groups.int32(2)).arg(groups.int32(3))
+                      .arg(groups.int32(0))
+                      .arg(groups.text(1))
+                      .arg(groups.int32(2))
+                      .arg(groups.int32(3))
                       .arg(groups.int32(4)));
 
     printLine(QStringLiteral("Meets:"));
@@ -78,7 +83,9 @@ int info(const QString& address)
                                                "order by MeetID"));
     while (meets.next())
         printLine(QStringLiteral("  %1  %2  default group %3%4%5")
-                      .arg(meets.int32(0)).arg(meets.text(1)).arg(meets.int32(2))
+                      .arg(meets.int32(0))
+                      .arg(meets.text(1))
+                      .arg(meets.int32(2))
                       .arg(meets.boolean(3) ? QStringLiteral(", age divisions") : QString())
                       .arg(meets.boolean(4) ? QStringLiteral(", NCAA mode") : QString()));
 
@@ -89,7 +96,9 @@ int info(const QString& address)
                                        .arg(SqlDialect::name(QStringLiteral("Desc"))));
     while (sessions.next())
         printLine(QStringLiteral("  meet %1 session %2  %3  group %4, %5 gymnasts")
-                      .arg(sessions.int32(0)).arg(sessions.text(1), sessions.text(2)).arg(sessions.int32(3))
+                      .arg(sessions.int32(0))
+                      .arg(sessions.text(1), sessions.text(2))
+                      .arg(sessions.int32(3))
                       .arg(sessions.int32(4)));
 
     ResultSet host = db->query(QStringLiteral("select LastMeet, TieBreak from Host"));
@@ -187,8 +196,9 @@ int main(int argc, char* argv[])
             return info(args.at(1));
         if (command == QLatin1String("register") && args.size() == 3)
             return registerServer(args.at(1), args.at(2));
-        return usageError(command.isEmpty() ? QStringLiteral("no command given")
-                                            : QStringLiteral("unknown command or wrong arguments: %1")
-                                                  .arg(args.join(QLatin1Char(' '))));
+        return usageError(
+            command.isEmpty()
+                ? QStringLiteral("no command given")
+                : QStringLiteral("unknown command or wrong arguments: %1").arg(args.join(QLatin1Char(' '))));
     });
 }

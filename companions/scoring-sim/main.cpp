@@ -2,6 +2,7 @@
 // steady pace until stopped.
 #include "CompanionSupport.h"
 #include "ScoringSimulator.h"
+
 #include "db/Database.h"
 
 #include <QCommandLineParser>
@@ -41,11 +42,12 @@ int main(int argc, char* argv[])
         "posts a judged score to the meet database at the given rate, one transaction per score.\n"
         "Stops on Ctrl+C or SIGTERM, or after --count scores."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("SQLite file or postgresql://host[:port]/database"));
+    parser.addPositionalArgument(QStringLiteral("DB"),
+                                 QStringLiteral("SQLite file or postgresql://host[:port]/database"));
     const QCommandLineOption meetOption(QStringLiteral("meet"), QStringLiteral("Meet (default: Host's last meet)."),
                                         QStringLiteral("ID"));
-    const QCommandLineOption sessionOption(QStringLiteral("session"),
-                                           QStringLiteral("Session (default: the meet's first)."), QStringLiteral("CODE"));
+    const QCommandLineOption sessionOption(
+        QStringLiteral("session"), QStringLiteral("Session (default: the meet's first)."), QStringLiteral("CODE"));
     const QCommandLineOption rateOption(QStringLiteral("rate"), QStringLiteral("Scores per minute (default 15)."),
                                         QStringLiteral("SCORES_PER_MINUTE"), QStringLiteral("15"));
     const QCommandLineOption countOption(QStringLiteral("count"), QStringLiteral("Stop after N scores."),
@@ -87,7 +89,10 @@ int main(int argc, char* argv[])
         auto db = openMeetDatabase(parser.positionalArguments().first());
         ScoringSimulator simulator(*db, options);
         printLine(QStringLiteral("Scoring meet %1, session %2: %3 scores per pass, %4 per minute")
-                      .arg(simulator.meet()).arg(simulator.session()).arg(simulator.turnsPerPass()).arg(rate));
+                      .arg(simulator.meet())
+                      .arg(simulator.session())
+                      .arg(simulator.turnsPerPass())
+                      .arg(rate));
         const auto interval = std::chrono::milliseconds(qint64(60000.0 / rate));
         for (long long posted = 0; !stopRequested() && (count < 0 || posted < count); ++posted) {
             if (posted > 0)
@@ -97,9 +102,15 @@ int main(int argc, char* argv[])
             const PostedScore score = simulator.postNext();
             printLine(QStringLiteral("posted data_id=%1 meet=%2 group=%3 event=%4 session=%5 num=%6 level=%7 "
                                      "score=%8 changed=%9 name=\"%10 %11\"")
-                          .arg(score.dataId).arg(score.meet).arg(score.eventGroup).arg(score.event)
-                          .arg(score.session).arg(score.num).arg(score.level)
-                          .arg(score.score, 0, 'f', 3).arg(score.changed ? 1 : 0)
+                          .arg(score.dataId)
+                          .arg(score.meet)
+                          .arg(score.eventGroup)
+                          .arg(score.event)
+                          .arg(score.session)
+                          .arg(score.num)
+                          .arg(score.level)
+                          .arg(score.score, 0, 'f', 3)
+                          .arg(score.changed ? 1 : 0)
                           .arg(score.firstName, score.lastName));
         }
         printLine(QStringLiteral("Stopped"));

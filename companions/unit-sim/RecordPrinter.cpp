@@ -50,9 +50,8 @@ QString RecordPrinter::json(const XmlRpcValue& value)
     case XmlRpcValue::Kind::Int:
         return QString::number(value.toInt());
     case XmlRpcValue::Kind::Double:
-        return std::isfinite(value.toDouble())
-            ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
-            : QStringLiteral("null");
+        return std::isfinite(value.toDouble()) ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                               : QStringLiteral("null");
     case XmlRpcValue::Kind::Boolean:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case XmlRpcValue::Kind::Array: {

@@ -2,6 +2,7 @@
 
 #include "CompanionSupport.h"
 #include "RecordPrinter.h"
+
 #include "units/DiscoveryAnswer.h"
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
@@ -47,7 +48,7 @@ void UnitSimulator::start()
 void UnitSimulator::discover()
 {
     const QByteArray request = QByteArray(DiscoveryAnswer::Request.data(), qsizetype(DiscoveryAnswer::Request.size()))
-        + m_options.unitId.toUtf8();
+                               + m_options.unitId.toUtf8();
     m_waitingForAnswer = true;
     if (m_udp.writeDatagram(request, m_options.discoverAddress, m_options.udpPort) < 0) {
         lost(QStringLiteral("discovery datagram to %1:%2 not sent: %3")

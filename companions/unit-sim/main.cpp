@@ -101,7 +101,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(serverOption) && !parseServer(parser.value(serverOption), options))
         return usageError(QStringLiteral("--server wants HOST, HOST:PORT or :PORT with a port from 1 to 65535"));
     if (parser.isSet(discoverOption) || options.serverHost.isEmpty()) {
-        const QString address = parser.isSet(discoverOption) ? parser.value(discoverOption) : QStringLiteral("127.0.0.1");
+        const QString address =
+            parser.isSet(discoverOption) ? parser.value(discoverOption) : QStringLiteral("127.0.0.1");
         options.discoverAddress = QHostAddress(address);
         if (options.discoverAddress.isNull())
             return usageError(QStringLiteral("--discover wants an IP address, not \"%1\"").arg(address));

@@ -4,7 +4,9 @@
 
 namespace lumivane {
 
-LumivaneApplication::LumivaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+LumivaneApplication::LumivaneApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 LumivaneApplication* LumivaneApplication::instance()
 {

@@ -1,10 +1,10 @@
 #include "app/LumivaneApplication.h"
-#include "ui/MessageBoxOperator.h"
 #include "core/ProgramRestart.h"
-#include "ui/MainWindow.h"
 #include "db/PostgresServerDiscovery.h"
-#include "ui/RegisteredServersChooser.h"
 #include "ui/LiveScoreGenerator.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBoxOperator.h"
+#include "ui/RegisteredServersChooser.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
 
     // --start: a scoreboard PC that must resume by itself presses Start once shown.
     QCommandLineParser options;
-    const QCommandLineOption unattendedStart(QStringLiteral("start"),
-                                             QStringLiteral("Start the live-score generator once the window is shown."));
+    const QCommandLineOption unattendedStart(
+        QStringLiteral("start"), QStringLiteral("Start the live-score generator once the window is shown."));
     options.addOption(unattendedStart);
     if (!options.parse(lumivane::LumivaneApplication::arguments()))
         std::fprintf(stderr, "lumivane: %s\n", qPrintable(options.errorText()));

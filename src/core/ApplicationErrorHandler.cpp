@@ -1,7 +1,7 @@
 #include "core/ApplicationErrorHandler.h"
 
-#include "core/ProgramRestart.h"
 #include "core/DbError.h"
+#include "core/ProgramRestart.h"
 
 namespace lumivane {
 
@@ -23,9 +23,7 @@ bool isConnectionLoss(const std::exception_ptr& error)
 ApplicationErrorHandler::ApplicationErrorHandler(OperatorMessages& messages, ProgramRestart& restart,
                                                  std::function<QString()> applicationTitle,
                                                  std::function<QString()> serverName)
-    : m_messages(messages),
-      m_restart(restart),
-      m_applicationTitle(std::move(applicationTitle)),
+    : m_messages(messages), m_restart(restart), m_applicationTitle(std::move(applicationTitle)),
       m_serverName(std::move(serverName))
 {
 }

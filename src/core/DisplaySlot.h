@@ -8,8 +8,8 @@ namespace lumivane {
 
 // The live score shown for one event of one generator, and how long it holds.
 struct DisplaySlot {
-    static constexpr qint64 Empty = -1;    // nothing to show
-    static constexpr qint64 Released = 0;  // hold time over: still shown, polled again
+    static constexpr qint64 Empty = -1;   // nothing to show
+    static constexpr qint64 Released = 0; // hold time over: still shown, polled again
 
     int Num = 0;
     QString FName;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SettingsKey.h"
 #include "core/OperatorSettings.h"
+#include "core/SettingsKey.h"
 
 namespace lumivane {
 

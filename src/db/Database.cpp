@@ -31,14 +31,13 @@ void createPostgresDatabaseIfMissing(const DatabaseTarget& target, int connectTi
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(target.databaseName).hasMatch())
-        throw DbError(DbError::OpenFailed,
-                      QStringLiteral("Database name \"%1\" may hold only letters, digits and _")
-                          .arg(target.databaseName));
+        throw DbError(
+            DbError::OpenFailed,
+            QStringLiteral("Database name \"%1\" may hold only letters, digits and _").arg(target.databaseName));
     DatabaseTarget maintenance = target;
     maintenance.databaseName = QStringLiteral("postgres");
     const auto server = Database::open(maintenance, connectTimeoutSeconds);
-    auto existing = server->query(QStringLiteral("select 1 from pg_database where datname = ?"),
-                                  {target.databaseName});
+    auto existing = server->query(QStringLiteral("select 1 from pg_database where datname = ?"), {target.databaseName});
     if (!existing.next())
         server->exec(QStringLiteral("create database \"%1\"").arg(target.databaseName));
 }
@@ -80,8 +79,7 @@ std::unique_ptr<Database> Database::create(const DatabaseTarget& target, int con
 {
     if (target.engine == SqlEngine::Sqlite) {
         if (QFileInfo::exists(target.filePath))
-            throw DbError(DbError::OpenFailed,
-                          QStringLiteral("%1 already exists").arg(target.filePath));
+            throw DbError(DbError::OpenFailed, QStringLiteral("%1 already exists").arg(target.filePath));
     } else {
         createPostgresDatabaseIfMissing(target, connectTimeoutSeconds);
     }
@@ -197,10 +195,11 @@ ResultSet Database::query(const QString& sql, const QVariantList& values)
 
 bool Database::hasTable(const QString& table)
 {
-    const QString sql = m_dialect.isPostgres()
-        ? QStringLiteral("select 1 from information_schema.tables "
-                         "where table_schema = current_schema() and lower(table_name) = lower(?)")
-        : QStringLiteral("select 1 from sqlite_master where type = 'table' and lower(name) = lower(?)");
+    const QString sql =
+        m_dialect.isPostgres()
+            ? QStringLiteral("select 1 from information_schema.tables "
+                             "where table_schema = current_schema() and lower(table_name) = lower(?)")
+            : QStringLiteral("select 1 from sqlite_master where type = 'table' and lower(name) = lower(?)");
     return query(sql, {table}).next();
 }
 

@@ -44,8 +44,8 @@ DatabaseTarget DatabaseTarget::postgres(const QString& host, int port, const QSt
 
 DatabaseTarget DatabaseTarget::parse(const QString& text)
 {
-    const bool isUri = text.startsWith(QStringLiteral("postgresql://"))
-                       || text.startsWith(QStringLiteral("postgres://"));
+    const bool isUri =
+        text.startsWith(QStringLiteral("postgresql://")) || text.startsWith(QStringLiteral("postgres://"));
     if (!isUri) {
         if (text.trimmed().isEmpty())
             badAddress(text, QStringLiteral("empty"));
@@ -59,7 +59,7 @@ DatabaseTarget DatabaseTarget::parse(const QString& text)
         badAddress(shown, QStringLiteral("not a valid address"));
     if (!url.userName().isEmpty() || !url.password().isEmpty())
         badAddress(shown, QStringLiteral("credentials are taken from the PostgreSQL environment "
-                                        "(PGUSER, PGPASSWORD, ~/.pgpass), never from the address"));
+                                         "(PGUSER, PGPASSWORD, ~/.pgpass), never from the address"));
     const QString database = url.path().mid(1);
     if (url.host().isEmpty() || database.isEmpty() || database.contains(QLatin1Char('/')))
         badAddress(shown, QStringLiteral("expected postgresql://host[:port]/database"));

@@ -13,11 +13,11 @@ struct DatabaseTarget {
     static constexpr int DefaultPostgresPort = 5432;
 
     SqlEngine engine = SqlEngine::Sqlite;
-    QString filePath;                      // SQLite
-    QString host;                          // PostgreSQL: name, IPv4/IPv6 address or socket folder
-    int port = DefaultPostgresPort;        // PostgreSQL
-    QString databaseName;                  // PostgreSQL
-    QString connectOptions;                // PostgreSQL: extra libpq "key=value" pairs, ';'-separated
+    QString filePath;               // SQLite
+    QString host;                   // PostgreSQL: name, IPv4/IPv6 address or socket folder
+    int port = DefaultPostgresPort; // PostgreSQL
+    QString databaseName;           // PostgreSQL
+    QString connectOptions;         // PostgreSQL: extra libpq "key=value" pairs, ';'-separated
 
     static DatabaseTarget sqliteFile(const QString& path);
     static DatabaseTarget postgres(const QString& host, int port, const QString& databaseName);

@@ -15,9 +15,9 @@ struct Browse {
     QList<DnsSdService> found;
 };
 
-void resolved(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-              const char* name, const char*, const char*, const char*, const AvahiAddress* address, uint16_t port,
-              AvahiStringList*, AvahiLookupResultFlags, void* context)
+void resolved(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event, const char* name,
+              const char*, const char*, const char*, const AvahiAddress* address, uint16_t port, AvahiStringList*,
+              AvahiLookupResultFlags, void* context)
 {
     auto* browse = static_cast<Browse*>(context);
     if (event == AVAHI_RESOLVER_FOUND && address) {

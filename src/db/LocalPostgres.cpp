@@ -33,7 +33,8 @@ QStringList socketFolders()
 
 QString socketFolderFor(int port)
 {
-    const QString socketName = SocketPrefix + QString::number(port == ServerAddress::DefaultPort ? defaultPort() : port);
+    const QString socketName =
+        SocketPrefix + QString::number(port == ServerAddress::DefaultPort ? defaultPort() : port);
     const QStringList folders = socketFolders();
     for (const QString& folder : folders) {
         if (QFileInfo::exists(QDir(folder).filePath(socketName)))

@@ -9,8 +9,8 @@ void MeetTables::open(Database& db)
     close();
     reloadEventGroups(db);
 
-    ResultSet meets = db.query(SqlText{QStringLiteral("select MeetID, Name, Def_EventID"),
-                                       QStringLiteral("from Meets"), QStringLiteral("order by MeetID")});
+    ResultSet meets = db.query(SqlText{QStringLiteral("select MeetID, Name, Def_EventID"), QStringLiteral("from Meets"),
+                                       QStringLiteral("order by MeetID")});
     while (meets.next())
         m_meets.append({meets.int32(QStringLiteral("MeetID")), meets.text(QStringLiteral("Name")),
                         meets.int32(QStringLiteral("Def_EventID"))});

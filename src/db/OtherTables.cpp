@@ -71,8 +71,9 @@ TableDefinition coaches()
         .references({QStringLiteral("GymID")}, QStringLiteral("Gyms"), {QStringLiteral("GymID")}, DeleteRule::Refused)
         .index(QStringLiteral("byLastName"), {ignoringCase(QStringLiteral("Last_Name"))})
         .index(QStringLiteral("byFirstName"), {ignoringCase(QStringLiteral("First_Name"))})
-        .index(QStringLiteral("byGymLastFirst"), {key(QStringLiteral("GymID")), ignoringCase(QStringLiteral("Last_Name")),
-                                                  ignoringCase(QStringLiteral("First_Name"))})
+        .index(QStringLiteral("byGymLastFirst"),
+               {key(QStringLiteral("GymID")), ignoringCase(QStringLiteral("Last_Name")),
+                ignoringCase(QStringLiteral("First_Name"))})
         .index(QStringLiteral("GymID"), {key(QStringLiteral("GymID"))});
     return t.build();
 }
@@ -116,9 +117,9 @@ TableDefinition labels()
         .fields({QStringLiteral("NumAcross"), QStringLiteral("NumDown")}, Int16);
     for (const char* measure : {"Height", "Width", "TopMargin", "SideMargin", "HorzPitch", "VertPitch"}) {
         const QString name = QString::fromLatin1(measure);
-        t.field(name, Single).fields({name + QStringLiteral("Whole"), name + QStringLiteral("Num"),
-                                      name + QStringLiteral("Den")},
-                                     Int16);
+        t.field(name, Single)
+            .fields({name + QStringLiteral("Whole"), name + QStringLiteral("Num"), name + QStringLiteral("Den")},
+                    Int16);
     }
     return t.field(QStringLiteral("Landscape"), Boolean).primaryKey({QStringLiteral("ID")}).build();
 }
@@ -147,7 +148,8 @@ TableDefinition defAges()
         .fields({QStringLiteral("Start_Date"), QStringLiteral("End_Date")}, Date)
         .field(QStringLiteral("Use_Dates"), Boolean)
         .primaryKey({QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("AgeID")})
-        .references({QStringLiteral("EventID")}, QStringLiteral("Events"), {QStringLiteral("EventID")}, DeleteRule::Refused)
+        .references({QStringLiteral("EventID")}, QStringLiteral("Events"), {QStringLiteral("EventID")},
+                    DeleteRule::Refused)
         .references({QStringLiteral("EventID"), QStringLiteral("Level")}, QStringLiteral("Levels"),
                     {QStringLiteral("EventID"), QStringLiteral("Level")}, DeleteRule::Cascade)
         .build();
@@ -163,7 +165,8 @@ TableDefinition dBonus()
         .field(QStringLiteral("LevelSort"), Text, 9)
         .run(QStringLiteral("Curve%1"), 1, 6, Single)
         .index(QStringLiteral("xEventLevel"), {key(QStringLiteral("EventID")), key(QStringLiteral("Level"))}, true)
-        .index(QStringLiteral("xLevelSort"), {key(QStringLiteral("EventID")), ignoringCase(QStringLiteral("LevelSort"))})
+        .index(QStringLiteral("xLevelSort"),
+               {key(QStringLiteral("EventID")), ignoringCase(QStringLiteral("LevelSort"))})
         .index(QStringLiteral("xEventID"), {key(QStringLiteral("EventID"))})
         .build();
 }
@@ -191,8 +194,9 @@ TableDefinition budgets()
 TableDefinition nextId()
 {
     return TableBuilder(QStringLiteral("NextID"))
-        .fields({QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("JudgeID"), QStringLiteral("EventID"),
-                 QStringLiteral("AgeID"), QStringLiteral("TransID"), QStringLiteral("CoachID")},
+        .fields({QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("JudgeID"),
+                 QStringLiteral("EventID"), QStringLiteral("AgeID"), QStringLiteral("TransID"),
+                 QStringLiteral("CoachID")},
                 Int32)
         .build();
 }
@@ -297,8 +301,10 @@ TableDefinition judgePanels()
         .field(QStringLiteral("USAGVerified"), Boolean)
         .primaryKey({QStringLiteral("MeetID"), QStringLiteral("Session"), QStringLiteral("EventNum"),
                      QStringLiteral("JudgeID")})
-        .references({QStringLiteral("MeetID")}, QStringLiteral("Meets"), {QStringLiteral("MeetID")}, DeleteRule::Refused)
-        .references({QStringLiteral("JudgeID")}, QStringLiteral("Judges"), {QStringLiteral("JudgeID")}, DeleteRule::Refused)
+        .references({QStringLiteral("MeetID")}, QStringLiteral("Meets"), {QStringLiteral("MeetID")},
+                    DeleteRule::Refused)
+        .references({QStringLiteral("JudgeID")}, QStringLiteral("Judges"), {QStringLiteral("JudgeID")},
+                    DeleteRule::Refused)
         .references({QStringLiteral("MeetID"), QStringLiteral("Session")}, QStringLiteral("Sessions"),
                     {QStringLiteral("MeetID"), QStringLiteral("Session")}, DeleteRule::Cascade)
         .build();

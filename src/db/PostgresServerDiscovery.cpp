@@ -12,7 +12,9 @@ PostgresServerDiscovery::PostgresServerDiscovery(QStringList socketFolders) : m_
 {
 }
 
-PostgresServerDiscovery::PostgresServerDiscovery() : PostgresServerDiscovery(LocalPostgres::socketFolders()) {}
+PostgresServerDiscovery::PostgresServerDiscovery() : PostgresServerDiscovery(LocalPostgres::socketFolders())
+{
+}
 
 QString PostgresServerDiscovery::line(const QString& instance, const QString& address, int port)
 {

@@ -1,7 +1,7 @@
 #include "db/ResultSet.h"
 
-#include "db/Database.h"
 #include "core/DbError.h"
+#include "db/Database.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -10,8 +10,7 @@
 
 namespace lumivane {
 
-ResultSet::ResultSet(const Database& owner, QSqlQuery query)
-    : m_owner(&owner), m_query(std::move(query))
+ResultSet::ResultSet(const Database& owner, QSqlQuery query) : m_owner(&owner), m_query(std::move(query))
 {
     const QSqlRecord record = m_query.record();
     for (int i = record.count() - 1; i >= 0; --i)

@@ -1,7 +1,7 @@
 #include "db/SchemaCreator.h"
 
-#include "db/SchemaCatalog.h"
 #include "db/Database.h"
+#include "db/SchemaCatalog.h"
 
 namespace lumivane {
 

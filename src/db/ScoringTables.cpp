@@ -121,7 +121,8 @@ TableDefinition levels()
         .field(QStringLiteral("UseDBonus"), Boolean)
         .primaryKey({QStringLiteral("EventID"), QStringLiteral("Level")})
         .references({QStringLiteral("EventID")}, QStringLiteral("Events"), {QStringLiteral("EventID")}, Cascade)
-        .index(QStringLiteral("xLevelSort"), {key(QStringLiteral("EventID")), ignoringCase(QStringLiteral("LevelSort"))});
+        .index(QStringLiteral("xLevelSort"),
+               {key(QStringLiteral("EventID")), ignoringCase(QStringLiteral("LevelSort"))});
     return t.build();
 }
 
@@ -261,7 +262,8 @@ TableDefinition attend()
         .primaryKey({QStringLiteral("MeetID"), QStringLiteral("GymID")})
         .references({QStringLiteral("MeetID")}, QStringLiteral("Meets"), {QStringLiteral("MeetID")}, Refused)
         .references({QStringLiteral("GymID")}, QStringLiteral("Gyms"), {QStringLiteral("GymID")}, Refused)
-        .index(QStringLiteral("MeetIDName"), {key(QStringLiteral("MeetID")), ignoringCase(QStringLiteral("Short_Name"))})
+        .index(QStringLiteral("MeetIDName"),
+               {key(QStringLiteral("MeetID")), ignoringCase(QStringLiteral("Short_Name"))})
         .index(QStringLiteral("GymID"), {key(QStringLiteral("GymID"))})
         .index(QStringLiteral("MeetID"), {key(QStringLiteral("MeetID"))});
     return t.build();
@@ -396,7 +398,8 @@ TableDefinition sessions()
         .primaryKey({QStringLiteral("MeetID"), QStringLiteral("Session")})
         .references({QStringLiteral("MeetID")}, QStringLiteral("Meets"), {QStringLiteral("MeetID")}, Refused)
         .references({QStringLiteral("EventID")}, QStringLiteral("Events"), {QStringLiteral("EventID")}, Refused)
-        .references({QStringLiteral("RotationID")}, QStringLiteral("Rotations"), {QStringLiteral("RotationID")}, Refused)
+        .references({QStringLiteral("RotationID")}, QStringLiteral("Rotations"), {QStringLiteral("RotationID")},
+                    Refused)
         .index(QStringLiteral("EventID"), {key(QStringLiteral("EventID"))});
     return t.build();
 }

@@ -53,9 +53,9 @@ ServerAddress ServerAddress::parse(const QString& text)
     if (trimmed.endsWith(QLatin1Char(':')) || !portText.isEmpty()) {
         bool ok = false;
         const int port = portText.toInt(&ok);
-        const bool digitsOnly = !portText.isEmpty()
-                                && std::all_of(portText.cbegin(), portText.cend(),
-                                               [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        const bool digitsOnly = !portText.isEmpty() && std::all_of(portText.cbegin(), portText.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
         if (!ok || !digitsOnly || port < 1 || port > 65535)
             return invalid(text, QStringLiteral("the port must be a number from 1 to 65535"));
         address.port = port;

@@ -1,11 +1,11 @@
 #include "db/ServerConnection.h"
 
+#include "core/DbError.h"
 #include "core/OperatorMessages.h"
-#include "db/SchemaCatalog.h"
 #include "db/ConnectionDialogs.h"
 #include "db/DatabaseVersion.h"
-#include "core/DbError.h"
 #include "db/LocalPostgres.h"
+#include "db/SchemaCatalog.h"
 #include "db/ServerAddress.h"
 #include "db/ServerChooser.h"
 
@@ -37,10 +37,7 @@ bool serverAnswers(const DatabaseTarget& target, int timeoutSeconds)
 
 ServerConnection::ServerConnection(SettingsKey kestrovaKey, OperatorMessages& messages, ServerChooser& chooser,
                                    MeetDatabaseAlias alias)
-    : m_key(std::move(kestrovaKey)),
-      m_messages(messages),
-      m_chooser(chooser),
-      m_alias(std::move(alias)),
+    : m_key(std::move(kestrovaKey)), m_messages(messages), m_chooser(chooser), m_alias(std::move(alias)),
       m_serverName(ServerList(m_key).selectedServer())
 {
 }
@@ -200,7 +197,8 @@ bool ServerConnection::aliasExists()
         return true;
     try {
         return m_session
-               && m_session->query(QStringLiteral("select 1 from pg_database where datname = ?"), {m_alias.databaseName})
+               && m_session
+                      ->query(QStringLiteral("select 1 from pg_database where datname = ?"), {m_alias.databaseName})
                       .next();
     } catch (const DbError&) {
         return false;

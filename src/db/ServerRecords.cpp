@@ -22,7 +22,9 @@ RegisteredServer trimmed(const RegisteredServer& texts)
 
 } // namespace
 
-ServerRecords::ServerRecords(SettingsKey kestrovaKey) : m_key(std::move(kestrovaKey)) {}
+ServerRecords::ServerRecords(SettingsKey kestrovaKey) : m_key(std::move(kestrovaKey))
+{
+}
 
 void ServerRecords::loadServers(const QString& currentServer)
 {
@@ -140,8 +142,9 @@ void ServerRecords::saveServers()
 
 int ServerRecords::sortedPosition(const QString& name) const
 {
-    const auto position = std::upper_bound(m_records.cbegin(), m_records.cend(), name,
-                                           [](const QString& n, const RegisteredServer& s) { return nameLess(n, s.name); });
+    const auto position =
+        std::upper_bound(m_records.cbegin(), m_records.cend(), name,
+                         [](const QString& n, const RegisteredServer& s) { return nameLess(n, s.name); });
     return int(position - m_records.cbegin());
 }
 

@@ -1,6 +1,5 @@
 #include "db/SqlDialect.h"
 
-
 #include <QSet>
 
 namespace lumivane {
@@ -10,9 +9,8 @@ namespace {
 // Column names of the meet database that are SQL keywords on at least one engine.
 const QSet<QString>& keywordNames()
 {
-    static const QSet<QString> names{QStringLiteral("order"), QStringLiteral("group"),
-                                     QStringLiteral("desc"), QStringLiteral("level"),
-                                     QStringLiteral("date"), QStringLiteral("option"),
+    static const QSet<QString> names{QStringLiteral("order"),    QStringLiteral("group"), QStringLiteral("desc"),
+                                     QStringLiteral("level"),    QStringLiteral("date"),  QStringLiteral("option"),
                                      QStringLiteral("timestamp")};
     return names;
 }

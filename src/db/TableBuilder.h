@@ -17,8 +17,8 @@ public:
 
     TableBuilder& primaryKey(const QStringList& fields);
     TableBuilder& index(const QString& name, const QList<IndexKey>& keys, bool unique = false);
-    TableBuilder& references(const QStringList& fields, const QString& table,
-                             const QStringList& referencedFields, DeleteRule onDelete);
+    TableBuilder& references(const QStringList& fields, const QString& table, const QStringList& referencedFields,
+                             DeleteRule onDelete);
 
     TableDefinition build() const { return m_table; }
 
@@ -26,7 +26,13 @@ private:
     TableDefinition m_table;
 };
 
-inline IndexKey key(const QString& field) { return IndexKey{field, false}; }
-inline IndexKey ignoringCase(const QString& field) { return IndexKey{field, true}; }
+inline IndexKey key(const QString& field)
+{
+    return IndexKey{field, false};
+}
+inline IndexKey ignoringCase(const QString& field)
+{
+    return IndexKey{field, true};
+}
 
 } // namespace lumivane

@@ -17,7 +17,9 @@ QString GeneratorStart::sessionsMustDifferMessage()
     return QStringLiteral("The sessions must be different in a dual session using the same events");
 }
 
-GeneratorStart::GeneratorStart(Database& db, LiveScoreState& liveScores) : m_db(db), m_liveScores(liveScores) {}
+GeneratorStart::GeneratorStart(Database& db, LiveScoreState& liveScores) : m_db(db), m_liveScores(liveScores)
+{
+}
 
 std::optional<StartRefusal> GeneratorStart::run(const StartRequest& request)
 {
@@ -79,8 +81,8 @@ GeneratorHeading GeneratorStart::captureSettings(Database& db, int meetId, const
             << QStringLiteral("and Session = ") + SqlDialect::text(generator.primarySession);
         ResultSet session = db.query(sql);
         if (session.next())
-            settings.Title = session.text(QStringLiteral("Session")) + QStringLiteral(" - ")
-                             + session.text(QStringLiteral("Desc"));
+            settings.Title =
+                session.text(QStringLiteral("Session")) + QStringLiteral(" - ") + session.text(QStringLiteral("Desc"));
     }
 
     SqlText sql;

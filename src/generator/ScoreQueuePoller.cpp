@@ -1,7 +1,7 @@
 #include "generator/ScoreQueuePoller.h"
 
-#include "core/MonotonicClock.h"
 #include "core/LiveScoreState.h"
+#include "core/MonotonicClock.h"
 #include "core/OperatorSettings.h"
 #include "db/Database.h"
 #include "generator/EventTeamMarking.h"
@@ -41,8 +41,8 @@ void ScoreQueuePoller::pollGenerator(Database& db, RoundMarks& marks, int genera
         pollEvent(db, marks, event, generator, selection.meetId, choice.eventId, sessions);
 }
 
-void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId,
-                                 int eventId, const SessionTexts& sessions)
+void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId, int eventId,
+                                 const SessionTexts& sessions)
 {
     DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
     if (slot.ReleaseTick > 0)
@@ -64,9 +64,8 @@ void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int
         markTeam(db, meetId, slot.Num, event, generator);
 }
 
-std::optional<ScoreQueuePoller::QueuedScore> ScoreQueuePoller::oldestQueued(Database& db, int event, int meetId,
-                                                                             int eventId,
-                                                                             const SessionTexts& sessions) const
+std::optional<ScoreQueuePoller::QueuedScore>
+ScoreQueuePoller::oldestQueued(Database& db, int event, int meetId, int eventId, const SessionTexts& sessions) const
 {
     ResultSet rows = db.query(ScoreQueueStatements::poll(db.dialect(), meetId, eventId, event, sessions));
     if (!rows.next())
@@ -104,8 +103,7 @@ void ScoreQueuePoller::markTeam(Database& db, int meetId, int num, int event, in
 {
     SqlText sql;
     sql << QStringLiteral("select Gym, Team1, Team2, Team3 from Gymnasts")
-        << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("and Num = %1").arg(num);
+        << QStringLiteral("where MeetID = %1").arg(meetId) << QStringLiteral("and Num = %1").arg(num);
     ResultSet gymnast = db.query(sql);
     if (!gymnast.next())
         return;

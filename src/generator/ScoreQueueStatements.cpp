@@ -8,10 +8,8 @@ SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int ev
                                    const SessionTexts& sessions)
 {
     SqlText sql;
-    sql << QStringLiteral("select * from ScoreQueue")
-        << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("and EventID = %1").arg(eventId)
-        << QStringLiteral("and Event = %1").arg(event);
+    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(meetId)
+        << QStringLiteral("and EventID = %1").arg(eventId) << QStringLiteral("and Event = %1").arg(event);
     const QString& primary = sessions.at(0);
     if (!primary.isEmpty()) {
         QStringList chosen{SqlDialect::text(primary)};

@@ -55,7 +55,10 @@ struct EventColumns {
     {
     }
 
-    Attempt first(const ResultSet& rows) const { return {rounded(rows, bScore), rounded(rows, start), rounded(rows, adj)}; }
+    Attempt first(const ResultSet& rows) const
+    {
+        return {rounded(rows, bScore), rounded(rows, start), rounded(rows, adj)};
+    }
     Attempt second(const ResultSet& rows) const
     {
         return {rounded(rows, secondBScore), rounded(rows, secondStart), rounded(rows, secondAdj)};

@@ -11,8 +11,8 @@ struct IndividualRankingRequest {
     bool allAround = false; // the all-around; otherwise event `event`
     int meetId = 0;
     int eventGroup = 0;
-    int event = 0;          // 1 ... 6 for an event ranking; not read for the all-around
-    int twoScoreEvent = 0;  // the event with two attempts; 0 for none
+    int event = 0;         // 1 ... 6 for an event ranking; not read for the all-around
+    int twoScoreEvent = 0; // the event with two attempts; 0 for none
 
     // SQL value lists as the program writes them (text quoted with inner quotes doubled,
     // numbers bare); empty: no filter.

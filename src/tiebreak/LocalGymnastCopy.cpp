@@ -27,7 +27,9 @@ TableDefinition copyDefinition()
 
 } // namespace
 
-LocalGymnastCopy::LocalGymnastCopy(Database& working) : m_working(working), m_table(copyDefinition()) {}
+LocalGymnastCopy::LocalGymnastCopy(Database& working) : m_working(working), m_table(copyDefinition())
+{
+}
 
 int LocalGymnastCopy::copy(Database& meet, int meetId)
 {

@@ -20,8 +20,8 @@ namespace {
 // the ranking itself.
 QString rankedColumns()
 {
-    QStringList columns{QStringLiteral("Num"),   QStringLiteral("Gym"),   QStringLiteral("Team1"),
-                        QStringLiteral("Team2"), QStringLiteral("Team3"), QStringLiteral("AA"),
+    QStringList columns{QStringLiteral("Num"),      QStringLiteral("Gym"),   QStringLiteral("Team1"),
+                        QStringLiteral("Team2"),    QStringLiteral("Team3"), QStringLiteral("AA"),
                         QStringLiteral("E7AAFinal")};
     for (int k = 1; k <= GymnastEvents; ++k)
         columns << eventColumn(k, "Final") << eventColumn(k, "Flag");

@@ -14,8 +14,8 @@ struct TeamRankingRequest {
 
     int meetId = 0;
     int eventGroup = 0;
-    int twoScoreEvent = 0; // the event with two attempts; it counts with its all-around score
-    int eventCount = 0;    // events totalled: above 6 counts as 6, 0 or less totals nothing
+    int twoScoreEvent = 0;       // the event with two attempts; it counts with its all-around score
+    int eventCount = 0;          // events totalled: above 6 counts as 6, 0 or less totals nothing
     int teamField = NoTeamField; // 1 ... 3 also splits teams by column Team1 ... Team3
     // SQL value list of the team IDs to rank (with a team field); empty: every gymnast with
     // a team ID in the field.
@@ -30,7 +30,7 @@ struct TeamRankingRequest {
     QString latestBirthdays;
     QString earliestBirthdays;
 
-    int scoresToCount = 0;  // counting scores per team and event; 0 counts every score
+    int scoresToCount = 0; // counting scores per team and event; 0 counts every score
     Designation designation = ByGym;
     int allAroundCount = 0; // ByAA: the all-arounders each gym keeps; 0 keeps every one
     bool ncaaMode = false;  // only gymnasts flagged for the event count

@@ -13,13 +13,8 @@ namespace lumivane {
 DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources,
                                              const GeneratorStateView& generator, SettingsKey lumivaneKey,
                                              std::optional<DisplayUnitServiceConfig> config, QObject* parent)
-    : QObject(parent),
-      m_controls(controls),
-      m_sources(sources),
-      m_lumivaneKey(std::move(lumivaneKey)),
-      m_config(std::move(config)),
-      m_desk(sources, generator),
-      m_service(m_desk),
+    : QObject(parent), m_controls(controls), m_sources(sources), m_lumivaneKey(std::move(lumivaneKey)),
+      m_config(std::move(config)), m_desk(sources, generator), m_service(m_desk),
       m_commands(sources.commandQueue, sources.connectedUnits, sources.settings)
 {
     mirrorConnectedUnits(sources.connectedUnits);

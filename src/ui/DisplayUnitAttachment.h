@@ -21,11 +21,11 @@ class DisplayUnitAttachment : public QObject {
 public:
     // The main window's controls this part drives.
     struct Controls {
-        QListWidget* units = nullptr;          // lstIP
-        QAction* displayGraphic = nullptr;     // mnuDisplayGraphic
-        QAction* clearGraphics = nullptr;      // mnuClearGraphics
-        QAction* restartAdCycle = nullptr;     // mnuRestartAdCycle
-        QWidget* dialogParent = nullptr;       // over which the file name is asked
+        QListWidget* units = nullptr;      // lstIP
+        QAction* displayGraphic = nullptr; // mnuDisplayGraphic
+        QAction* clearGraphics = nullptr;  // mnuClearGraphics
+        QAction* restartAdCycle = nullptr; // mnuRestartAdCycle
+        QWidget* dialogParent = nullptr;   // over which the file name is asked
     };
 
     // `config` empty: the ports of section "Options" under `lumivaneKey` on every network

@@ -88,7 +88,8 @@ void GeneratorStatusBox::addSessionDropDowns(QGridLayout* grid, QAbstractItemMod
     grid->addWidget(smallLabel(QStringLiteral("-------- Additional --------"), Qt::AlignCenter), 2, 1, 1, 3);
     for (int i = 0; i < SessionDropDowns; ++i) {
         auto* dropDown = new QComboBox;
-        dropDown->setObjectName(QStringLiteral("cboSession%1%2").arg(m_generator).arg(QLatin1String(SessionSuffixes[i])));
+        dropDown->setObjectName(
+            QStringLiteral("cboSession%1%2").arg(m_generator).arg(QLatin1String(SessionSuffixes[i])));
         auto* list = new QTreeView(dropDown);
         list->setRootIsDecorated(false);
         list->setItemsExpandable(false);
@@ -186,8 +187,8 @@ void GeneratorStatusBox::showEventGroup(const EventGroupRow* group)
         const EventRow& row = m_rows.at(event - 1);
         const bool visible = event <= shown;
         row.name->setText(visible ? group->EventNames.at(event - 1) : QString());
-        for (QWidget* control : std::initializer_list<QWidget*>{row.display, row.name, row.comp, row.score,
-                                                               row.waiting, row.pause})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{row.display, row.name, row.comp, row.score, row.waiting, row.pause})
             control->setVisible(visible);
     }
     // The line between Waiting and Pause ends at the last row shown.

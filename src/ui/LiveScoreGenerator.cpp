@@ -13,9 +13,7 @@
 namespace lumivane {
 
 LiveScoreGenerator::LiveScoreGenerator(Controls controls, Context context, QObject* parent)
-    : QObject(parent),
-      m_controls(std::move(controls)),
-      m_context(std::move(context)),
+    : QObject(parent), m_controls(std::move(controls)), m_context(std::move(context)),
       m_poller(m_context.liveScores, m_context.settings, m_context.clock, m_context.view)
 {
     connect(m_controls.start, &QPushButton::clicked, this, &LiveScoreGenerator::start);
@@ -127,7 +125,7 @@ void LiveScoreGenerator::showStatus(GeneratorState state)
     };
     const Look look = state == GeneratorState::Running  ? Look{"Running", QColor(0x32, 0xcd, 0x32), Qt::black}
                       : state == GeneratorState::Paused ? Look{"Paused", Qt::yellow, Qt::black}
-                                                         : Look{"Stopped", Qt::red, Qt::white};
+                                                        : Look{"Stopped", Qt::red, Qt::white};
     QLabel* panel = m_controls.status;
     panel->setText(QString::fromLatin1(look.caption));
     QPalette colours = panel->palette();

@@ -78,9 +78,7 @@ void fillEventGroups(QComboBox* dropDown, const QList<EventGroupRow>& groups)
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_services(services),
-      m_kestrovaKey(SettingsKey::kestrova()),
-      m_lumivaneKey(SettingsKey::lumivane()),
+      m_services(services), m_kestrovaKey(SettingsKey::kestrova()), m_lumivaneKey(SettingsKey::lumivane()),
       m_errorHandler(
           services.messages, services.restart, [this] { return windowTitle(); },
           [this] { return m_connection ? m_connection->serverName() : QString(); })
@@ -154,12 +152,17 @@ void MainWindow::attachParts()
 
     QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown};
     locked << m_generator1->choiceControls() << m_generator2->choiceControls();
-    m_liveScores = new LiveScoreGenerator(
-        {m_btnScoreStart, m_btnScoreStop, m_chkPause, m_chkDual, m_chkNCAA, m_grpStatus, {m_generator1, m_generator2},
-         locked},
-        {[this] { return database(); }, m_services.messages, m_state.liveScores, m_state.settings, m_clock, *m_rows,
-         m_timer1, m_timer4},
-        this);
+    m_liveScores = new LiveScoreGenerator({m_btnScoreStart,
+                                           m_btnScoreStop,
+                                           m_chkPause,
+                                           m_chkDual,
+                                           m_chkNCAA,
+                                           m_grpStatus,
+                                           {m_generator1, m_generator2},
+                                           locked},
+                                          {[this] { return database(); }, m_services.messages, m_state.liveScores,
+                                           m_state.settings, m_clock, *m_rows, m_timer1, m_timer4},
+                                          this);
     connect(m_liveScores, &LiveScoreGenerator::aboutToStart, this, &MainWindow::refreshEventGroups);
 
     m_displayUnits = new DisplayUnitAttachment(
@@ -225,10 +228,10 @@ void MainWindow::buildRibbon()
     meetLayout->addWidget(new QLabel(QStringLiteral("Meet")));
     meetLayout->addWidget(m_dblcboMeets, 1);
 
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"),
-                                  {m_dxbtnCountdown, ribbonButton(QStringLiteral("dxbtnDisplayResults"),
-                                                                  QStringLiteral("Results"),
-                                                                  style()->standardIcon(QStyle::SP_FileDialogListView))}));
+    ribbon->addWidget(
+        ribbonGroup(QStringLiteral("Main"),
+                    {m_dxbtnCountdown, ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
+                                                    style()->standardIcon(QStyle::SP_FileDialogListView))}));
     ribbon->addSeparator();
     ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
     ribbon->addSeparator();
@@ -286,8 +289,8 @@ bool MainWindow::startUp()
     updateCaption();
 
     try {
-        m_connection = std::make_unique<ServerConnection>(m_kestrovaKey, m_services.messages,
-                                                          m_services.serverChooser, m_services.alias);
+        m_connection = std::make_unique<ServerConnection>(m_kestrovaKey, m_services.messages, m_services.serverChooser,
+                                                          m_services.alias);
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
         bool abort = false;
         if (m_connection->serverName().isEmpty())
@@ -328,9 +331,9 @@ NcaaOptions MainWindow::ncaaOptions() const
 
 void MainWindow::updateCaption()
 {
-    setWindowTitle(QStringLiteral("Lumivane v%1 - Remote Scoreboard Generator, Server: %2")
-                       .arg(QStringLiteral(LUMIVANE_VERSION_TEXT),
-                            m_connection ? m_connection->serverName() : QString()));
+    setWindowTitle(
+        QStringLiteral("Lumivane v%1 - Remote Scoreboard Generator, Server: %2")
+            .arg(QStringLiteral(LUMIVANE_VERSION_TEXT), m_connection ? m_connection->serverName() : QString()));
 }
 
 Database* MainWindow::database() const
@@ -483,9 +486,8 @@ void MainWindow::manageServers()
         if (window && window->isVisible())
             window->close();
     }
-    const bool stillOpen =
-        std::any_of(m_closeBeforeServerChange.cbegin(), m_closeBeforeServerChange.cend(),
-                    [](const QPointer<QWidget>& window) { return window && window->isVisible(); });
+    const bool stillOpen = std::any_of(m_closeBeforeServerChange.cbegin(), m_closeBeforeServerChange.cend(),
+                                       [](const QPointer<QWidget>& window) { return window && window->isVisible(); });
     if (stillOpen) {
         m_services.messages.showMessage({QStringLiteral("Open Window Warning"),
                                          QStringLiteral("All windows must be closed before the server can be "

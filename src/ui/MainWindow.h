@@ -158,7 +158,7 @@ private:
     QAction* m_mnuNCAATeamResultsOnly = nullptr;
 
     std::unique_ptr<GeneratorRowsView> m_rows;
-    LiveScoreGenerator* m_liveScores = nullptr; // a child of the window
+    LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
 };
 

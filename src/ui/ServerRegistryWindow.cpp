@@ -24,9 +24,9 @@ namespace {
 
 const QStringList Locations{QString(), QStringLiteral("LAN / WAN"), QStringLiteral("Local PC"),
                             QStringLiteral("Remote")};
-const QString IPMask = QStringLiteral(
-    "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
-    "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)");
+const QString IPMask =
+    QStringLiteral("(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
+                   "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)");
 
 constexpr int NameLength = 80;
 constexpr int IPLength = 15;
@@ -44,12 +44,9 @@ QLineEdit* boundEdit(const QString& objectName, int maxLength)
 } // namespace
 
 ServerRegistryWindow::ServerRegistryWindow(SettingsKey kestrovaKey, OperatorMessages& messages,
-                                             ServerDiscovery& discovery, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_records(kestrovaKey),
-      m_key(std::move(kestrovaKey)),
-      m_messages(messages),
-      m_discovery(discovery)
+                                           ServerDiscovery& discovery, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_records(kestrovaKey),
+      m_key(std::move(kestrovaKey)), m_messages(messages), m_discovery(discovery)
 {
     setObjectName(QStringLiteral("frmRegisteredServers"));
     setWindowTitle(QStringLiteral("Manage Servers"));
@@ -109,8 +106,7 @@ void ServerRegistryWindow::buildGrid(QVBoxLayout* layout)
     m_grdServers->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grdServers->verticalHeader()->setDefaultSectionSize(20);
     label->setBuddy(m_grdServers);
-    connect(m_grdServers, &QTableWidget::currentCellChanged, this,
-            [this](int row) { gridRowChosen(row); });
+    connect(m_grdServers, &QTableWidget::currentCellChanged, this, [this](int row) { gridRowChosen(row); });
     connect(m_grdServers, &QTableWidget::cellDoubleClicked, this, [this] {
         if (m_btnOK->isEnabled())
             connectChosen();

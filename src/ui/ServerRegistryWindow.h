@@ -26,7 +26,7 @@ class ServerRegistryWindow : public QDialog {
     Q_OBJECT
 public:
     ServerRegistryWindow(SettingsKey kestrovaKey, OperatorMessages& messages, ServerDiscovery& discovery,
-                          QWidget* parent = nullptr);
+                         QWidget* parent = nullptr);
 
     // The name of the entry chosen with Connect.
     const QString& selectedServer() const { return m_selectedServer; }

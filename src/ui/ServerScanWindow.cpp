@@ -1,7 +1,7 @@
 #include "ui/ServerScanWindow.h"
 
-#include "ui/DialogHeader.h"
 #include "db/ServerScan.h"
+#include "ui/DialogHeader.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

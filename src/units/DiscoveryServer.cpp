@@ -11,8 +11,8 @@ namespace lumivane {
 namespace asio = boost::asio;
 using udp = asio::ip::udp;
 
-DiscoveryServer::DiscoveryServer(asio::io_context& io, udp::endpoint endpoint,
-                                 std::chrono::milliseconds retryInterval, ServiceThreadEvents& events)
+DiscoveryServer::DiscoveryServer(asio::io_context& io, udp::endpoint endpoint, std::chrono::milliseconds retryInterval,
+                                 ServiceThreadEvents& events)
     : m_socket(io), m_retry(io, retryInterval, events, ServiceThreadEvents::Listener::Udp), m_endpoint(endpoint)
 {
 }

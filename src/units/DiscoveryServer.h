@@ -3,10 +3,10 @@
 #include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
 #include <array>
 #include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <chrono>
 
 namespace lumivane {

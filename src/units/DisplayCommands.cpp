@@ -8,7 +8,8 @@
 
 namespace lumivane {
 
-DisplayCommands::DisplayCommands(UnitCommandQueue& queue, const ConnectedUnitList& units, const OperatorSettings& settings)
+DisplayCommands::DisplayCommands(UnitCommandQueue& queue, const ConnectedUnitList& units,
+                                 const OperatorSettings& settings)
     : m_queue(queue), m_units(units), m_settings(settings)
 {
 }

@@ -19,11 +19,11 @@ public:
     // Queues `code` for `unitId` (empty: every connected unit); nothing without connections.
     void queueCommand(int code, const QString& unitId, const QString& fileName = {});
 
-    void queueCountdown();                        // 1021 for the main unit (TimerInfo)
-    void queueResults(const QString& unitId);     // 1022 (LeaderData)
-    void queueNcaaEvent();                        // 1019 for the main unit (NCAAData)
-    void queueClear(const QString& unitId);       // 1007
-    void queueRestartAdCycle();                   // 1004 for the main unit
+    void queueCountdown();                    // 1021 for the main unit (TimerInfo)
+    void queueResults(const QString& unitId); // 1022 (LeaderData)
+    void queueNcaaEvent();                    // 1019 for the main unit (NCAAData)
+    void queueClear(const QString& unitId);   // 1007
+    void queueRestartAdCycle();               // 1004 for the main unit
     // 1003 for the main unit with the file name as the operator typed it, completed by
     // graphicFileName(); a blank value queues nothing.
     void queueGraphic(const QString& typed);

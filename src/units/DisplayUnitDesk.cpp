@@ -31,8 +31,8 @@ XmlRpcValue DisplayUnitDesk::check(const QString& address, const QString& unitId
         for (const UnitCommand& command : m_sources.commandQueue.takeFor(unitId))
             reply.append(UnitRecords::command(command, m_sources.screens));
         if (sendsLiveScoresTo(unitId))
-            reply.append(UnitRecords::liveScores(m_sources.liveScores, m_sources.settings.CycleRate,
-                                                 m_generator.dualSession()));
+            reply.append(
+                UnitRecords::liveScores(m_sources.liveScores, m_sources.settings.CycleRate, m_generator.dualSession()));
     }
     if (reply.items().empty())
         reply.append(UnitRecords::nothing());

@@ -84,7 +84,8 @@ private:
         }
         if (first) {
             DisplayUnitService* service = &m_service;
-            QMetaObject::invokeMethod(service, [service] { service->deliverEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                service, [service] { service->deliverEvents(); }, Qt::QueuedConnection);
         }
     }
 
@@ -96,7 +97,7 @@ private:
         bool opening = false;
         std::erase_if(m_pending, [&](const ServiceEvent& pending) {
             const bool ofConnection = pending.run == closed.run && pending.connection == closed.connection
-                && pending.kind == ServiceEvent::Kind::Opened;
+                                      && pending.kind == ServiceEvent::Kind::Opened;
             opening = opening || ofConnection;
             return ofConnection;
         });

@@ -17,14 +17,14 @@ namespace {
 bool isResourceShortage(const boost::system::error_code& error)
 {
     return error == asio::error::no_descriptors || error == asio::error::no_buffer_space
-        || error == asio::error::no_memory;
+           || error == asio::error::no_memory;
 }
 
 // The peer gave up between connecting and being accepted; the listener is fine.
 bool isPeerGone(const boost::system::error_code& error)
 {
     return error == asio::error::connection_aborted || error == asio::error::connection_reset
-        || error == asio::error::try_again || error == asio::error::would_block;
+           || error == asio::error::try_again || error == asio::error::would_block;
 }
 
 constexpr std::chrono::milliseconds AcceptPause{100};

@@ -5,10 +5,10 @@
 #include "units/ServiceThreadEvents.h"
 #include "units/XmlRpcMessage.h"
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <atomic>
 #include <memory>
 #include <unordered_map>
 

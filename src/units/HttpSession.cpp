@@ -27,7 +27,7 @@ constexpr std::size_t MaxDiscarded = 1024 * 1024;
 bool isParseError(const boost::system::error_code& error)
 {
     return error.category() == http::make_error_code(http::error::bad_method).category()
-        && error != http::error::end_of_stream && error != http::error::partial_message;
+           && error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
 } // namespace
@@ -60,16 +60,16 @@ void HttpSession::read()
     // The whole request must arrive within the timeout: a unit that connects and sends
     // nothing, or a byte now and then, is closed like an idle one.
     m_stream.expires_after(m_listener.config().idleTimeout);
-    http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-                         self->onRead(error);
-                     });
+    http::async_read(
+        m_stream, m_buffer, *m_parser,
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) { self->onRead(error); });
 }
 
 void HttpSession::onRead(const boost::system::error_code& error)
 {
     if (error == http::error::body_limit) {
-        respond({http::status::payload_too_large, TextType,
+        respond({http::status::payload_too_large,
+                 TextType,
                  "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
                  {}},
                 true);
@@ -118,10 +118,9 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
     m_response.keep_alive(m_keepAlive && !closeAfter);
     m_response.prepare_payload();
     m_stream.expires_after(m_listener.config().idleTimeout);
-    http::async_write(m_stream, m_response,
-                      [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-                          self->onWritten(error);
-                      });
+    http::async_write(
+        m_stream, m_response,
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) { self->onWritten(error); });
 }
 
 void HttpSession::onWritten(const boost::system::error_code& error)

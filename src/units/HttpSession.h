@@ -3,13 +3,13 @@
 #include "units/UnitRequestRouter.h"
 #include "units/XmlRpcMessage.h"
 
+#include <QString>
+#include <array>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <QString>
-#include <array>
 #include <memory>
 #include <optional>
 

@@ -23,8 +23,8 @@ asio::ip::address bindAddress(const QString& text)
 
 ServiceRuntime::ServiceRuntime(const DisplayUnitServiceConfig& config, ServiceThreadEvents& events)
     : m_work(asio::make_work_guard(m_io)),
-      m_discovery(m_io, asio::ip::udp::endpoint(bindAddress(config.bindAddress), config.udpPort),
-                  config.retryInterval, events),
+      m_discovery(m_io, asio::ip::udp::endpoint(bindAddress(config.bindAddress), config.udpPort), config.retryInterval,
+                  events),
       m_http(m_io, asio::ip::tcp::endpoint(bindAddress(config.bindAddress), config.httpPort), config, events)
 {
     m_discovery.listen();

@@ -4,8 +4,7 @@
 
 namespace lumivane {
 
-void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fileName,
-                             const QStringList& lineUnitIds)
+void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fileName, const QStringList& lineUnitIds)
 {
     const std::lock_guard lock(m_mutex);
     for (const QString& lineUnitId : lineUnitIds) {

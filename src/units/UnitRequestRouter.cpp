@@ -47,8 +47,8 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
                       std::string("The request is not a valid XML-RPC call: ") + error.what() + "\n");
     }
     if (call.methodName != CheckMethod) {
-        const QString message = QStringLiteral("Unknown method \"%1\": this service offers \"check\" only.")
-                                    .arg(call.methodName.left(100));
+        const QString message =
+            QStringLiteral("Unknown method \"%1\": this service offers \"check\" only.").arg(call.methodName.left(100));
         Route route;
         route.reply = xmlReply(XmlRpcWriter::fault(UnknownMethodFault, message));
         return route;

@@ -27,7 +27,7 @@ public:
 
     struct Route {
         bool isCheck = false;
-        QString unitId; // isCheck: the ID the unit sent ("" when it sent none)
+        QString unitId;  // isCheck: the ID the unit sent ("" when it sent none)
         HttpReply reply; // otherwise: what to send back
     };
 

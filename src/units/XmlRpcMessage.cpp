@@ -21,6 +21,8 @@ QString XmlRpcCall::textParameter(const QString& name) const
     return first.scalarText();
 }
 
-XmlRpcError::XmlRpcError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+XmlRpcError::XmlRpcError(const QString& reason) : std::runtime_error(reason.toStdString())
+{
+}
 
 } // namespace lumivane

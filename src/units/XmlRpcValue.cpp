@@ -4,15 +4,25 @@
 
 namespace lumivane {
 
-XmlRpcValue::XmlRpcValue(const QString& text) : m_kind(Kind::String), m_text(text) {}
+XmlRpcValue::XmlRpcValue(const QString& text) : m_kind(Kind::String), m_text(text)
+{
+}
 
-XmlRpcValue::XmlRpcValue(const char* text) : m_kind(Kind::String), m_text(QString::fromUtf8(text)) {}
+XmlRpcValue::XmlRpcValue(const char* text) : m_kind(Kind::String), m_text(QString::fromUtf8(text))
+{
+}
 
-XmlRpcValue::XmlRpcValue(int number) : m_kind(Kind::Int), m_int(number) {}
+XmlRpcValue::XmlRpcValue(int number) : m_kind(Kind::Int), m_int(number)
+{
+}
 
-XmlRpcValue::XmlRpcValue(double number) : m_kind(Kind::Double), m_double(number) {}
+XmlRpcValue::XmlRpcValue(double number) : m_kind(Kind::Double), m_double(number)
+{
+}
 
-XmlRpcValue::XmlRpcValue(bool flag) : m_kind(Kind::Boolean), m_bool(flag) {}
+XmlRpcValue::XmlRpcValue(bool flag) : m_kind(Kind::Boolean), m_bool(flag)
+{
+}
 
 XmlRpcValue XmlRpcValue::array()
 {

@@ -11,7 +11,7 @@ namespace {
 bool allowedInXml(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString xmlSafe(const QString& text)
@@ -39,17 +39,13 @@ QString xmlSafe(const QString& text)
 
 QString numberText(double number)
 {
-    return std::isfinite(number) ? QString::number(number, 'g', QLocale::FloatingPointShortest)
-                                 : QStringLiteral("0");
+    return std::isfinite(number) ? QString::number(number, 'g', QLocale::FloatingPointShortest) : QStringLiteral("0");
 }
 
 class MessageWriter {
 public:
     // Written as text and encoded once at the end: much faster than through a device.
-    MessageWriter() : m_writer(&m_text)
-    {
-        m_writer.writeStartDocument();
-    }
+    MessageWriter() : m_writer(&m_text) { m_writer.writeStartDocument(); }
 
     QByteArray finish()
     {
@@ -84,8 +80,8 @@ public:
             m_writer.writeTextElement(QStringLiteral("double"), numberText(item.toDouble()));
             break;
         case XmlRpcValue::Kind::Boolean:
-            m_writer.writeTextElement(QStringLiteral("boolean"), item.toBool() ? QStringLiteral("1")
-                                                                              : QStringLiteral("0"));
+            m_writer.writeTextElement(QStringLiteral("boolean"),
+                                      item.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
             break;
         case XmlRpcValue::Kind::Array:
             m_writer.writeStartElement(QStringLiteral("array"));

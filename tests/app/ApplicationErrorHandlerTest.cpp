@@ -1,7 +1,8 @@
+#include "core/ApplicationErrorHandler.h"
+
 #include "RecordingRestart.h"
 #include "ScriptedOperator.h"
 
-#include "core/ApplicationErrorHandler.h"
 #include "app/LumivaneApplication.h"
 #include "core/DbError.h"
 #include "tiebreak/RankingError.h"
@@ -71,7 +72,8 @@ TEST_F(ApplicationErrorHandlerTest, AFailedRestartIsToldAndThisInstanceStillEnds
     restart.startSucceeds = false;
     fail(DbError(DbError::ConnectionLost, QStringLiteral("gone")));
     ASSERT_EQ(answers.messages.size(), 2);
-    EXPECT_EQ(answers.messages.last().text, QStringLiteral("Lumivane could not be started again. Please start it by hand."));
+    EXPECT_EQ(answers.messages.last().text,
+              QStringLiteral("Lumivane could not be started again. Please start it by hand."));
     EXPECT_EQ(restart.terminated, 1);
 }
 

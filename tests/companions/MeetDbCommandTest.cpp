@@ -1,6 +1,7 @@
 // meetdb and scoring-sim as an operator or a script calls them: clear lines, honest exit codes.
 #include "ScratchDatabase.h"
 #include "SettingsSandbox.h"
+
 #include "db/SchemaCatalog.h"
 #include "db/ServerList.h"
 
@@ -74,13 +75,13 @@ TEST(MeetDbCommand, RefusesDatabasesOfAnotherSchemaVersion)
 {
     QTemporaryDir folder;
     const QString old = folder.filePath(QStringLiteral("old.sqlite"));
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), old, QStringLiteral("--schema-version"),
-                                             QStringLiteral("5.9.5.0")})
+    ASSERT_EQ(run(QStringLiteral("meetdb"),
+                  {QStringLiteral("create"), old, QStringLiteral("--schema-version"), QStringLiteral("5.9.5.0")})
                   .exitCode,
               0);
-    for (const auto& [program, arguments] :
-         QList<QPair<QString, QStringList>>{{QStringLiteral("meetdb"), {QStringLiteral("seed"), old, QStringLiteral("--demo")}},
-                                            {QStringLiteral("scoring-sim"), {old, QStringLiteral("--count"), QStringLiteral("1")}}}) {
+    for (const auto& [program, arguments] : QList<QPair<QString, QStringList>>{
+             {QStringLiteral("meetdb"), {QStringLiteral("seed"), old, QStringLiteral("--demo")}},
+             {QStringLiteral("scoring-sim"), {old, QStringLiteral("--count"), QStringLiteral("1")}}}) {
         const Outcome outcome = run(program, arguments);
         EXPECT_EQ(outcome.exitCode, 1) << program.toStdString();
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("5.9.5.0"))) << outcome.err.toStdString();
@@ -97,11 +98,12 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
                   settings.folder())
                   .exitCode,
               0);
-    ASSERT_EQ(run(QStringLiteral("meetdb"),
-                  {QStringLiteral("register"), QStringLiteral("Venue"), QStringLiteral("postgresql://192.0.2.10/kestrova")},
-                  settings.folder())
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        run(QStringLiteral("meetdb"),
+            {QStringLiteral("register"), QStringLiteral("Venue"), QStringLiteral("postgresql://192.0.2.10/kestrova")},
+            settings.folder())
+            .exitCode,
+        0);
 
     ServerList list(SettingsKey::kestrova());
     const QList<RegisteredServer> servers = list.entries();
@@ -120,10 +122,11 @@ TEST(MeetDbCommand, CreatesSeedsAndDescribesADatabaseOnEveryEngine)
         const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
         EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
-        const Outcome posted = run(QStringLiteral("scoring-sim"),
-                                   {address, QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--rate"),
-                                    QStringLiteral("60000")});
+        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode,
+                  0);
+        const Outcome posted =
+            run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
+                                                QStringLiteral("--rate"), QStringLiteral("60000")});
         ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
         EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
         const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});

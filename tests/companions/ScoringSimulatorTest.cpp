@@ -1,8 +1,10 @@
 // The scoring simulator against the demo meet: what it posts to the queue is what it wrote.
+#include "ScoringSimulator.h"
+
 #include "DemoMeetSeeder.h"
 #include "JudgedScore.h"
-#include "ScoringSimulator.h"
 #include "ScratchDatabase.h"
+
 #include "core/DbError.h"
 
 #include <QSet>

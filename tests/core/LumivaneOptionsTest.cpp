@@ -1,6 +1,6 @@
-#include "SettingsSandbox.h"
-
 #include "core/LumivaneOptions.h"
+
+#include "SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,17 @@ TEST(LumivaneOptions, ValuesThatAreNoWholeNumberReadAsTheDefaults)
     const struct {
         const char* value;
         const char* text;
-        int number;    // RefreshInterval read back
-        bool boolean;  // NCAAMode read back
+        int number;   // RefreshInterval read back
+        bool boolean; // NCAAMode read back
     } cases[] = {
-        {"RefreshInterval", "abc", 60, false}, {"RefreshInterval", "", 60, false},
-        {"RefreshInterval", "12.5", 60, false}, {"RefreshInterval", " 45 ", 45, false},
-        {"NCAAMode", "2", 60, true},           {"NCAAMode", "-1", 60, true},
-        {"NCAAMode", "0", 60, false},          {"NCAAMode", "yes", 60, false},
+        {"RefreshInterval", "abc", 60, false},
+        {"RefreshInterval", "", 60, false},
+        {"RefreshInterval", "12.5", 60, false},
+        {"RefreshInterval", " 45 ", 45, false},
+        {"NCAAMode", "2", 60, true},
+        {"NCAAMode", "-1", 60, true},
+        {"NCAAMode", "0", 60, false},
+        {"NCAAMode", "yes", 60, false},
     };
     for (const auto& c : cases) {
         const SettingsSandbox sandbox;
@@ -69,5 +73,6 @@ TEST(LumivaneOptions, WritesTheNcaaChoicesAsZeroOrOne)
     EXPECT_EQ(written.readString(QStringLiteral("NCAAEventsOnly")), QStringLiteral("1"));
     EXPECT_EQ(written.readString(QStringLiteral("NCAATeamOnly")), QStringLiteral("0"));
     EXPECT_EQ(written.readString(QStringLiteral("RefreshInterval")), QStringLiteral("abc")) << "left alone";
-    EXPECT_EQ(LumivaneOptions(SettingsKey::lumivane()).readNcaaOptions(), (NcaaOptions{true, false, false, true, false}));
+    EXPECT_EQ(LumivaneOptions(SettingsKey::lumivane()).readNcaaOptions(),
+              (NcaaOptions{true, false, false, true, false}));
 }

@@ -1,4 +1,5 @@
 #include "db/DatabaseTarget.h"
+
 #include "core/DbError.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,15 @@
 // Opening databases, reading values safely, and the error codes of failures.
-#include "ScratchDatabase.h"
 #include "db/Database.h"
+
+#include "ScratchDatabase.h"
+
 #include "core/DbError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -49,9 +51,10 @@ TEST(DatabaseOpening, NeverCreatesAMissingFileAndRefusesOtherFiles)
 TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
 {
     // Nothing listens on port 1 of the loopback address: refused at once.
-    EXPECT_EQ(expectError([] { Database::open(DatabaseTarget::postgres(QStringLiteral("127.0.0.1"), 1,
-                                                                       QStringLiteral("kestrova")),
-                                              2); }),
+    EXPECT_EQ(expectError([] {
+                  Database::open(DatabaseTarget::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("kestrova")),
+                                 2);
+              }),
               DbError::OpenFailed);
 }
 
@@ -79,8 +82,7 @@ protected:
 
 TEST_P(DatabaseOnEngine, AFailedStatementIsAnOrdinaryError)
 {
-    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }),
-              DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }), DbError::StatementFailed);
     EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::StatementFailed);
     // The connection is still good afterwards.
     EXPECT_TRUE(m_db->query(QStringLiteral("select 1")).next());
@@ -120,12 +122,14 @@ TEST_P(DatabaseOnEngine, TextLiteralsKeepEveryCharacter)
     for (const QString& value : values) {
         m_db->exec(QStringLiteral("delete from Texts"));
         m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(value)));
-        ResultSet row = m_db->query(QStringLiteral("select Value from Texts where Value = %1").arg(SqlDialect::text(value)));
+        ResultSet row =
+            m_db->query(QStringLiteral("select Value from Texts where Value = %1").arg(SqlDialect::text(value)));
         ASSERT_TRUE(row.next()) << value.toStdString();
         EXPECT_EQ(row.text(0), value);
     }
     m_db->exec(QStringLiteral("delete from Texts"));
-    m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
+    m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)")
+                   .arg(SqlDialect::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
     ResultSet row = m_db->query(QStringLiteral("select Value from Texts"));
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(0), QStringLiteral("ab"));

@@ -1,7 +1,7 @@
+#include "db/MeetTables.h"
+
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-
-#include "db/MeetTables.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,13 @@ protected:
 
 TEST_P(MeetTablesTest, ReadsMeetsEventGroupsAndTheSessionsOfAMeet)
 {
-    meets.eventGroup(7, QStringLiteral("Men"), {QStringLiteral("Floor"), QStringLiteral("Pommel"),
-                                                QStringLiteral("Rings"), QStringLiteral("Vault"),
-                                                QStringLiteral("PBars"), QStringLiteral("HBar")}, 0, 5)
-        .eventGroup(3, QStringLiteral("Women"), {QStringLiteral("Vault"), QStringLiteral("Bars"),
-                                                 QStringLiteral("Beam"), QStringLiteral("Floor")})
+    meets
+        .eventGroup(7, QStringLiteral("Men"),
+                    {QStringLiteral("Floor"), QStringLiteral("Pommel"), QStringLiteral("Rings"),
+                     QStringLiteral("Vault"), QStringLiteral("PBars"), QStringLiteral("HBar")},
+                    0, 5)
+        .eventGroup(3, QStringLiteral("Women"),
+                    {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")})
         .meet(20, QStringLiteral("Spring Open"), 3)
         .meet(10, QStringLiteral("Winter Classic"), 7)
         .session(20, QStringLiteral("2"), QStringLiteral("Sunday"), 3)
@@ -74,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, MeetTablesTest, ::testing::ValuesIn(testEngine
 
 TEST(EventGroupRow, ShowsNoMoreRowsThanThereAre)
 {
-    for (const auto& [numEvents, shown] : {std::pair{4, 4}, std::pair{6, 6}, std::pair{9, 6}, std::pair{0, 0},
-                                           std::pair{-1, 0}, std::pair{32767, 6}}) {
+    for (const auto& [numEvents, shown] :
+         {std::pair{4, 4}, std::pair{6, 6}, std::pair{9, 6}, std::pair{0, 0}, std::pair{-1, 0}, std::pair{32767, 6}}) {
         EventGroupRow group;
         group.NumEvents = numEvents;
         EXPECT_EQ(group.shownEvents(), shown) << numEvents;

@@ -1,9 +1,10 @@
 // The meet schema on both engines: keys, references and their delete rules, versions.
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
-#include "db/SchemaCatalog.h"
-#include "db/DatabaseVersion.h"
+
 #include "core/DbError.h"
+#include "db/DatabaseVersion.h"
+#include "db/SchemaCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,9 @@ TEST_P(MeetSchema, LevelsCascadeToAgeGroupsAndAreRequiredByGymnasts)
         .meet(1, QStringLiteral("Test Meet"), 1)
         .gym(7, QStringLiteral("Kips"))
         .row(QStringLiteral("AgeGrp"), {{QStringLiteral("EventID"), 1},
-                                         {QStringLiteral("Level"), QStringLiteral("4")},
-                                         {QStringLiteral("MeetID"), 1},
-                                         {QStringLiteral("AgeID"), 1}});
+                                        {QStringLiteral("Level"), QStringLiteral("4")},
+                                        {QStringLiteral("MeetID"), 1},
+                                        {QStringLiteral("AgeID"), 1}});
     expectRefused(QStringLiteral("insert into Gymnasts (MeetID, Num, Gym, Events, Level) values (1, 1, 7, 1, '5')"));
     m_db->exec(QStringLiteral("delete from Levels where EventID = 1"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from AgeGrp")), 0);
@@ -143,9 +144,9 @@ TEST_P(MeetSchema, NamesWithBlanksAndKeywordsAreQuoted)
     EXPECT_EQ(plain.text(QStringLiteral("Official Name")), QStringLiteral("O'Malley's Gymnastics Center"));
 
     MeetBuilder(*m_db).eventGroup(4, QStringLiteral("Men"), {QStringLiteral("Floor")});
-    ResultSet keyword = m_db->query(QStringLiteral("select %1 from Events where %1 = %2")
-                                        .arg(SqlDialect::name(QStringLiteral("Group")),
-                                             SqlDialect::text(QStringLiteral("Men"))));
+    ResultSet keyword =
+        m_db->query(QStringLiteral("select %1 from Events where %1 = %2")
+                        .arg(SqlDialect::name(QStringLiteral("Group")), SqlDialect::text(QStringLiteral("Men"))));
     ASSERT_TRUE(keyword.next());
     EXPECT_EQ(keyword.text(QStringLiteral("Group")), QStringLiteral("Men"));
 }

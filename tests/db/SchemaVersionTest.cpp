@@ -17,10 +17,8 @@ TEST(SchemaVersion, FormatsEveryStoredValueByteByByte)
         quint32 stored;
         const char* text;
     } cases[] = {
-        {0u, "0.0.0.0"},
-        {0xFFFFFFFFu, "255.255.255.255"},
-        {0x05090500u, "5.9.5.0"},
-        {0x85090600u, "133.9.6.0"},
+        {0u, "0.0.0.0"},          {0xFFFFFFFFu, "255.255.255.255"},
+        {0x05090500u, "5.9.5.0"}, {0x85090600u, "133.9.6.0"},
         {0x00000001u, "0.0.0.1"},
     };
     for (const auto& c : cases) {
@@ -45,14 +43,14 @@ TEST(schemaTables, ListsTheCatalogueInOrderWithItsFieldCounts)
         const char* name;
         int fields;
     } catalogue[] = {
-        {"Category", 3},     {"Countries", 2},    {"DBVersion", 1},   {"EmailTemplates", 2}, {"Events", 56},
-        {"Gyms", 22},        {"Coaches", 16},     {"Host", 57},       {"JudgeDuties", 1},    {"Judges", 26},
-        {"Labels", 29},      {"LabelSetup", 7},   {"Levels", 9},      {"DefAges", 9},        {"DBonus", 21},
-        {"Meets", 40},       {"Gymnasts", 189},   {"CoachAttend", 3}, {"Budgets", 3},        {"Attend", 31},
-        {"AgeGrp", 10},      {"AgeDate", 5},      {"NextID", 7},      {"PartAwrd", 37},      {"Renumber", 18},
-        {"ReportQueue", 8},  {"Roster", 21},      {"Rotations", 14},  {"ScoreApps", 2},      {"ScoreQueue", 23},
-        {"QueueDone", 2},    {"SessAgeGrp", 11},  {"Sessions", 11},   {"JudgePanels", 6},    {"States", 3},
-        {"Transact", 9},     {"Triggers", 7},
+        {"Category", 3},    {"Countries", 2},   {"DBVersion", 1},   {"EmailTemplates", 2}, {"Events", 56},
+        {"Gyms", 22},       {"Coaches", 16},    {"Host", 57},       {"JudgeDuties", 1},    {"Judges", 26},
+        {"Labels", 29},     {"LabelSetup", 7},  {"Levels", 9},      {"DefAges", 9},        {"DBonus", 21},
+        {"Meets", 40},      {"Gymnasts", 189},  {"CoachAttend", 3}, {"Budgets", 3},        {"Attend", 31},
+        {"AgeGrp", 10},     {"AgeDate", 5},     {"NextID", 7},      {"PartAwrd", 37},      {"Renumber", 18},
+        {"ReportQueue", 8}, {"Roster", 21},     {"Rotations", 14},  {"ScoreApps", 2},      {"ScoreQueue", 23},
+        {"QueueDone", 2},   {"SessAgeGrp", 11}, {"Sessions", 11},   {"JudgePanels", 6},    {"States", 3},
+        {"Transact", 9},    {"Triggers", 7},
     };
     const auto& tables = schemaTables();
     ASSERT_EQ(tables.size(), 37);
@@ -72,10 +70,10 @@ TEST(schemaTables, GymnastsHoldsTheEventRunsInDictionaryOrder)
         names << field.name;
     const qsizetype first = names.indexOf(QStringLiteral("E1S1"));
     ASSERT_GT(first, 0);
-    EXPECT_EQ(names.mid(first, 10),
-              (QStringList{QStringLiteral("E1S1"), QStringLiteral("E1S2"), QStringLiteral("E1S3"), QStringLiteral("E1S4"),
-                           QStringLiteral("E1S5"), QStringLiteral("E1S6"), QStringLiteral("E1S7"),
-                           QStringLiteral("E1Adj"), QStringLiteral("E1Final"), QStringLiteral("E2S1")}));
+    EXPECT_EQ(names.mid(first, 10), (QStringList{QStringLiteral("E1S1"), QStringLiteral("E1S2"), QStringLiteral("E1S3"),
+                                                 QStringLiteral("E1S4"), QStringLiteral("E1S5"), QStringLiteral("E1S6"),
+                                                 QStringLiteral("E1S7"), QStringLiteral("E1Adj"),
+                                                 QStringLiteral("E1Final"), QStringLiteral("E2S1")}));
     EXPECT_EQ(names.indexOf(QStringLiteral("E7AAFinal")), names.indexOf(QStringLiteral("E7Adj")) + 1);
     EXPECT_EQ(names.last(), QStringLiteral("TwoAttempts"));
 }

@@ -45,8 +45,9 @@ TEST(ServerAddress, TellsFilesAndThisComputerApart)
     EXPECT_TRUE(ServerAddress::namesFile(QStringLiteral("C:\\Meets\\state.sqlite")));
     EXPECT_FALSE(ServerAddress::namesFile(QStringLiteral("scorepc:5433")));
 
-    for (const QString& local : {QStringLiteral("localhost"), QStringLiteral("LOCALHOST:5433"), QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("127.0.0.3"), QStringLiteral("[::1]:5432"), QHostInfo::localHostName()})
+    for (const QString& local :
+         {QStringLiteral("localhost"), QStringLiteral("LOCALHOST:5433"), QStringLiteral("127.0.0.1"),
+          QStringLiteral("127.0.0.3"), QStringLiteral("[::1]:5432"), QHostInfo::localHostName()})
         EXPECT_TRUE(ServerAddress::parse(local).isThisComputer()) << qPrintable(local);
     for (const QString& remote : {QStringLiteral("192.0.2.10"), QStringLiteral("scorepc.example")})
         EXPECT_FALSE(ServerAddress::parse(remote).isThisComputer()) << qPrintable(remote);

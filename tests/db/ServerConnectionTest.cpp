@@ -1,3 +1,5 @@
+#include "db/ServerConnection.h"
+
 #include "RecordingRestart.h"
 #include "ScopedEnvironment.h"
 #include "ScratchDatabase.h"
@@ -6,9 +8,8 @@
 #include "ScriptedServerChooser.h"
 #include "SettingsSandbox.h"
 
-#include "db/SchemaCatalog.h"
 #include "db/ConnectionDialogs.h"
-#include "db/ServerConnection.h"
+#include "db/SchemaCatalog.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -109,7 +110,8 @@ TEST_P(ServerConnectionOnEngine, AnotherSchemaVersionAsksWhetherToChooseAnotherS
         EXPECT_EQ(dialog, c.older ? ConnectionDialogs::olderDatabase(QStringLiteral("Old or New"), c.stored)
                                   : ConnectionDialogs::newerDatabase(QStringLiteral("Old or New"), c.stored));
         EXPECT_EQ(dialog.title, QLatin1String(c.title));
-        EXPECT_TRUE(dialog.content.startsWith(QLatin1String(c.firstLine) + QLatin1Char('\n'))) << qPrintable(dialog.content);
+        EXPECT_TRUE(dialog.content.startsWith(QLatin1String(c.firstLine) + QLatin1Char('\n')))
+            << qPrintable(dialog.content);
         EXPECT_EQ(connection->database(), nullptr) << "a refused server is not left open";
     }
 }
@@ -174,9 +176,9 @@ TEST(ServerConnection, FindsTheServerByItsExactNameAfterTrimmingTheRegisteredOne
         bool found;
     } cases[] = {
         {"Gym A", "Gym A", true},
-        {"gym a", "Gym A", false}, // case-sensitive
+        {"gym a", "Gym A", false},   // case-sensitive
         {"  Gym A ", "Gym A", true}, // registered names are trimmed
-        {"Gym A", "Gym A ", false}, // the name in use is not
+        {"Gym A", "Gym A ", false},  // the name in use is not
     };
     for (const auto& c : cases) {
         ConnectionScene scene;
@@ -198,13 +200,15 @@ TEST(ServerConnection, AListWithoutAValidCountHasNoServers)
     for (const char* count : {"", "many", "-3"}) {
         ConnectionScene scene;
         scene.registerServers({meet.entry(QStringLiteral("Gym A"))});
-        scene.key.subKey(QStringLiteral("Servers")).writeString(QStringLiteral("NumServers"), QString::fromLatin1(count));
+        scene.key.subKey(QStringLiteral("Servers"))
+            .writeString(QStringLiteral("NumServers"), QString::fromLatin1(count));
         scene.chooseServer(QStringLiteral("Gym A"));
         const auto connection = scene.connection();
         EXPECT_FALSE(scene.connect(*connection)) << count;
         ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
-        EXPECT_EQ(scene.answers.taskDialogs.first().instruction,
-                  QStringLiteral("Lumivane was unable to find the server \"Gym A\" in the list of registered servers."));
+        EXPECT_EQ(
+            scene.answers.taskDialogs.first().instruction,
+            QStringLiteral("Lumivane was unable to find the server \"Gym A\" in the list of registered servers."));
     }
 }
 
@@ -282,8 +286,8 @@ TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
         // The IP answers: the host (a file that does not exist) is never needed.
         const ScopedEnvironment defaultPort("PGPORT", pgPort().toLatin1());
         ConnectionScene scene;
-        scene.registerServers({{QStringLiteral("By IP"), QStringLiteral("127.0.0.1"),
-                                QStringLiteral("/nowhere/meet.sqlite"), {}}});
+        scene.registerServers(
+            {{QStringLiteral("By IP"), QStringLiteral("127.0.0.1"), QStringLiteral("/nowhere/meet.sqlite"), {}}});
         scene.chooseServer(QStringLiteral("By IP"));
         const auto connection = scene.connection(meet.alias());
         EXPECT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());
@@ -292,8 +296,8 @@ TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
         // The IP is refused: the host is tried next and answers.
         const ScopedEnvironment defaultPort("PGPORT", "1");
         ConnectionScene scene;
-        scene.registerServers({{QStringLiteral("By Host"), QStringLiteral("127.0.0.1"),
-                                QStringLiteral("127.0.0.1:") + pgPort(), {}}});
+        scene.registerServers(
+            {{QStringLiteral("By Host"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1:") + pgPort(), {}}});
         scene.chooseServer(QStringLiteral("By Host"));
         const auto connection = scene.connection(meet.alias());
         EXPECT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());

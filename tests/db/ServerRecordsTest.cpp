@@ -1,6 +1,6 @@
-#include "SettingsSandbox.h"
-
 #include "db/ServerRecords.h"
+
+#include "SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -158,10 +158,10 @@ TEST(ServerRecords, IsValidIPAddressAcceptsOnlyFourDottedBytes)
         const char* text;
         bool valid;
     } cases[] = {
-        {"10.0.0.1", true},        {"255.255.255.255", true}, {"0.0.0.0", true},     {"01.2.3.4", true},
-        {"256.1.1.1", false},      {"1.2.3", false},          {"1.2.3.4.5", false},  {"1..2.3", false},
-        {"1.2.3.", false},         {".1.2.3", false},         {"0001.2.3.4", false}, {"1.2.3.4 ", false},
-        {"1.2.3.a", false},        {"1.2.3.-4", false},       {"", false},           {"100.100.100.1000", false},
+        {"10.0.0.1", true},          {"255.255.255.255", true}, {"0.0.0.0", true},     {"01.2.3.4", true},
+        {"256.1.1.1", false},        {"1.2.3", false},          {"1.2.3.4.5", false},  {"1..2.3", false},
+        {"1.2.3.", false},           {".1.2.3", false},         {"0001.2.3.4", false}, {"1.2.3.4 ", false},
+        {"1.2.3.a", false},          {"1.2.3.-4", false},       {"", false},           {"100.100.100.1000", false},
         {"1111111111111111", false},
     };
     for (const auto& c : cases)
@@ -176,5 +176,6 @@ TEST(ServerRecords, AScannedAddressBecomesTheIPOrTheHostOfANewEntry)
     EXPECT_EQ(ServerRecords::fromScannedAddress(QStringLiteral("SCOREPC")),
               (RegisteredServer{QStringLiteral("SCOREPC"), QString(), QStringLiteral("SCOREPC"),
                                 QStringLiteral("LAN / WAN")}));
-    EXPECT_EQ(ServerRecords::fromScannedAddress(QStringLiteral("127.0.0.1:5433")).host, QStringLiteral("127.0.0.1:5433"));
+    EXPECT_EQ(ServerRecords::fromScannedAddress(QStringLiteral("127.0.0.1:5433")).host,
+              QStringLiteral("127.0.0.1:5433"));
 }

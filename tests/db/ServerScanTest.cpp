@@ -1,9 +1,10 @@
+#include "db/ServerScan.h"
+
 #include "FakeServerDiscovery.h"
 #include "ScopedEnvironment.h"
 #include "ScratchDatabase.h"
 
 #include "db/PostgresServerDiscovery.h"
-#include "db/ServerScan.h"
 
 #include <QDir>
 #include <QFile>

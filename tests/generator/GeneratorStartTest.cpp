@@ -1,8 +1,10 @@
 // Start's database steps: registration, NCAA reset, dual-session checks, captured settings.
-#include "SmallMeet.h"
-#include "ScratchDatabase.h"
-#include "core/LiveScoreState.h"
 #include "generator/GeneratorStart.h"
+
+#include "ScratchDatabase.h"
+#include "SmallMeet.h"
+
+#include "core/LiveScoreState.h"
 
 #include <gtest/gtest.h>
 
@@ -98,11 +100,12 @@ TEST_P(GeneratorStarting, CapturesTitleAndEventNamesOfEachGenerator)
     ASSERT_FALSE(GeneratorStart(*m_db, m_liveScores).run(request(false, 1, QStringLiteral("1"))).has_value());
     EXPECT_EQ(m_liveScores.headings[0].Title, QStringLiteral("1 - Morning"));
     EXPECT_EQ(m_liveScores.headings[0].NumEvents, 4);
-    EXPECT_EQ(m_liveScores.headings[0].EventNames,
-              (std::array<QString, 6>{"Vault", "Bars", "Beam", "Floor", "", ""}));
+    EXPECT_EQ(m_liveScores.headings[0].EventNames, (std::array<QString, 6>{"Vault", "Bars", "Beam", "Floor", "", ""}));
     EXPECT_EQ(m_liveScores.headings[1].Title, QStringLiteral("kept")) << "generator 2 untouched without dual";
 
-    ASSERT_FALSE(GeneratorStart(*m_db, m_liveScores).run(request(true, 2, QStringLiteral("O'B"), 1, QStringLiteral("1"))).has_value());
+    ASSERT_FALSE(GeneratorStart(*m_db, m_liveScores)
+                     .run(request(true, 2, QStringLiteral("O'B"), 1, QStringLiteral("1")))
+                     .has_value());
     EXPECT_EQ(m_liveScores.headings[0].Title, QStringLiteral("O'B - Quoted"));
     EXPECT_EQ(m_liveScores.headings[0].NumEvents, 6);
     EXPECT_EQ(m_liveScores.headings[0].EventNames[5], QStringLiteral("HB"));

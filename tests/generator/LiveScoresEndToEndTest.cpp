@@ -5,9 +5,10 @@
 #include "FakePollingView.h"
 #include "ScoringSimulator.h"
 #include "ScratchDatabase.h"
-#include "ui/SharedState.h"
+
 #include "generator/GeneratorStart.h"
 #include "generator/ScoreQueuePoller.h"
+#include "ui/SharedState.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ TEST_P(LiveScoresEndToEnd, EveryScoreOfTheChosenSessionIsShownOnceInOrderAndMark
 
     SharedState state;
     state.settings.RefreshInterval = 8;
-    const StartRequest start{DemoMeetSeeder::ClubMeet, false,
-                             {GeneratorRequest{DemoMeetSeeder::WomenGroup, chosen}, GeneratorRequest{}}};
+    const StartRequest start{
+        DemoMeetSeeder::ClubMeet, false, {GeneratorRequest{DemoMeetSeeder::WomenGroup, chosen}, GeneratorRequest{}}};
     ASSERT_FALSE(GeneratorStart(*db, state.liveScores).run(start).has_value());
 
     FakeClock clock;

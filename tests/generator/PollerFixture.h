@@ -3,11 +3,12 @@
 #include "FakeClock.h"
 #include "FakePollingView.h"
 #include "MeetBuilder.h"
-#include "SmallMeet.h"
 #include "RowInserter.h"
 #include "ScratchDatabase.h"
-#include "ui/SharedState.h"
+#include "SmallMeet.h"
+
 #include "generator/ScoreQueuePoller.h"
+#include "ui/SharedState.h"
 
 #include <gtest/gtest.h>
 

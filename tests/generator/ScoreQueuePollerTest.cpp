@@ -1,5 +1,6 @@
 // Polling rounds against a real meet database, driven with a fake clock.
 #include "PollerFixture.h"
+
 #include "core/DbError.h"
 
 using namespace lumivane;
@@ -122,7 +123,8 @@ TEST_P(ScoreQueuePolling, RowsAlreadyMarkedAreNeverShownAgainAfterARestart)
     post(4, 402, 8.5);
     m_db->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (3, ?)"), {takenBefore});
     MeetBuilder(*m_db).scoreApp(1, QStringLiteral("Kestrova"));
-    m_db->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (1, (select max(DataID) from ScoreQueue))"));
+    m_db->exec(
+        QStringLiteral("insert into QueueDone (AppID, DataID) values (1, (select max(DataID) from ScoreQueue))"));
 
     // A new instance: fresh slots, its own connection.
     SharedState restarted;
@@ -247,7 +249,8 @@ TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
         .level(1, QStringLiteral("4"))
         .gym(7, QStringLiteral("North"))
         .gym(8, QStringLiteral("South"))
-        .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"), {{QStringLiteral("Team1"), QStringLiteral("A")}})
+        .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"),
+                 {{QStringLiteral("Team1"), QStringLiteral("A")}})
         .gymnast(1, 12, 8, 1, QStringLiteral("4"), QStringLiteral("1"));
     m_state.liveScores.eventTeamCounts = {4, 0};
     m_view.ncaa = true;

@@ -51,9 +51,10 @@ TEST(ScoreQueueStatements, SessionLinesFollowThePrimarySession)
 
 TEST(ScoreQueueStatements, SessionKeyIsWrittenAsTheEngineIndexesIt)
 {
-    EXPECT_EQ(pollLines({QStringLiteral("1"), QStringLiteral("2")}, SqlEngine::Postgres),
-              expected({"and (Session = '1'", "or Session = '2'", ")", "and lower(Session) in (lower('1'), lower('2'))"},
-                       SqlEngine::Postgres));
+    EXPECT_EQ(
+        pollLines({QStringLiteral("1"), QStringLiteral("2")}, SqlEngine::Postgres),
+        expected({"and (Session = '1'", "or Session = '2'", ")", "and lower(Session) in (lower('1'), lower('2'))"},
+                 SqlEngine::Postgres));
 }
 
 TEST(ScoreQueueStatements, MarkNamesThisProgramAndTheRow)

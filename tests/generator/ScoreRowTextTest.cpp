@@ -11,8 +11,8 @@ TEST(ScoreRowText, ScoreHasThreeDecimalsCutToTheSixCharactersOfItsBox)
         double score;
         const char* shown;
     } cases[] = {
-        {9.5, "9.500"},     {105.5, "105.50"}, {10.0, "10.000"}, {100.125, "100.12"},
-        {0.0, "0.000"},     {9.45f, "9.450"}, // a Single column read back as a double
+        {9.5, "9.500"},      {105.5, "105.50"}, {10.0, "10.000"},
+        {100.125, "100.12"}, {0.0, "0.000"},    {9.45f, "9.450"}, // a Single column read back as a double
         {14.9999, "15.000"}, {-0.5, "-0.500"},
     };
     for (const auto& c : cases)

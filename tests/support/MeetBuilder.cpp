@@ -2,7 +2,9 @@
 
 namespace lumivane::test {
 
-MeetBuilder::MeetBuilder(Database& db) : m_rows(db) {}
+MeetBuilder::MeetBuilder(Database& db) : m_rows(db)
+{
+}
 
 MeetBuilder& MeetBuilder::row(const QString& table, const Columns& columns)
 {
@@ -78,7 +80,8 @@ MeetBuilder& MeetBuilder::gymnast(int meetId, int num, int gymId, int eventId, c
 
 MeetBuilder& MeetBuilder::host(int lastMeet, const QString& tieBreak)
 {
-    return row(QStringLiteral("Host"), {{QStringLiteral("LastMeet"), lastMeet}, {QStringLiteral("TieBreak"), tieBreak}});
+    return row(QStringLiteral("Host"),
+               {{QStringLiteral("LastMeet"), lastMeet}, {QStringLiteral("TieBreak"), tieBreak}});
 }
 
 MeetBuilder& MeetBuilder::scoreApp(int appId, const QString& name)

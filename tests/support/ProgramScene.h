@@ -8,8 +8,8 @@
 #include "SettingsSandbox.h"
 
 #include "app/LumivaneApplication.h"
-#include "ui/MainWindow.h"
 #include "db/ServerList.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,7 +42,8 @@ public:
     // application, and runs its start-up.
     bool start()
     {
-        window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
+        window =
+            std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
         if (auto* application = LumivaneApplication::instance())
             application->setErrorHandler(&window->errorHandler());
         return window->startUp();

@@ -109,8 +109,9 @@ void serveWhile(const std::function<void()>& work)
 ProcessResult runServing(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout)
 {
     QProcess process;
-    process.start(program.contains(QLatin1Char('/')) ? program
-                                                      : QCoreApplication::applicationDirPath() + QLatin1Char('/') + program,
+    process.start(program.contains(QLatin1Char('/'))
+                      ? program
+                      : QCoreApplication::applicationDirPath() + QLatin1Char('/') + program,
                   arguments);
     if (!process.waitForStarted(10000))
         return ProcessResult{-1, QString(), QStringLiteral("%1 did not start: %2").arg(program, process.errorString())};
@@ -126,8 +127,8 @@ ProcessResult runServing(const QString& program, const QStringList& arguments, s
 std::string httpPost(const std::string& target, const std::string& body, bool keepAlive)
 {
     return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
-        + (keepAlive ? "" : "Connection: close\r\n") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"
-        + body;
+           + (keepAlive ? "" : "Connection: close\r\n") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+           + body;
 }
 
 std::string checkRequest(const QString& unitId, bool named, bool keepAlive)
@@ -165,12 +166,11 @@ std::optional<RawHttpClient::Response> RawHttpClient::receive(std::chrono::milli
     parser.body_limit(64 * 1024 * 1024);
     bool complete = false;
     m_stream.expires_after(timeout);
-    http::async_read(m_stream, m_buffer, parser,
-                     [&](const boost::system::error_code& error, std::size_t) {
-                         complete = !error;
-                         m_closed = error == http::error::end_of_stream || error == asio::error::eof
-                             || error == asio::error::connection_reset;
-                     });
+    http::async_read(m_stream, m_buffer, parser, [&](const boost::system::error_code& error, std::size_t) {
+        complete = !error;
+        m_closed =
+            error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset;
+    });
     m_io.restart();
     m_io.run();
     if (!complete)

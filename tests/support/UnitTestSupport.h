@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackUnitService.h"
+
 #include "ui/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"

@@ -1,9 +1,8 @@
 // A generated meet of several hundred gymnasts with many equal scores, ranked by the engines
 // and by a plain computation written here: sort by the rules, then name each tie by its
 // neighbours. Catches ordering and marking faults that small hand-made tables miss.
-#include "RankingFixture.h"
-
 #include "DeterministicRandom.h"
+#include "RankingFixture.h"
 
 #include <QMap>
 #include <QSet>
@@ -16,7 +15,7 @@ using namespace lumivane::test;
 
 namespace {
 
-constexpr int RosterSize = 300;  // gymnasts in gyms 1 to 11, then each of them again in 12 to 22
+constexpr int RosterSize = 300; // gymnasts in gyms 1 to 11, then each of them again in 12 to 22
 constexpr int MirroredGym = 12;
 constexpr int GymCount = 2 * MirroredGym - 2;
 
@@ -214,8 +213,9 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
         for (const bool scoreKeys : {false, true}) {
             QMap<QString, Standing> computed;
             for (const Competitor& c : ranked(Men)) {
-                const std::vector<double> keys = scoreKeys ? std::vector<double>{c.bScore[event - 1], c.start[event - 1]}
-                                                           : std::vector<double>{c.aa};
+                const std::vector<double> keys = scoreKeys
+                                                     ? std::vector<double>{c.bScore[event - 1], c.start[event - 1]}
+                                                     : std::vector<double>{c.aa};
                 computed.insert(QString::number(c.num), {QString::number(c.num), c.final[event - 1], keys});
             }
             IndividualRankingRequest request = eventRequest();
@@ -224,14 +224,15 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
             request.scoreKeys = scoreKeys;
             // Without keys the all-around decides, and the keys stay 0.
             const auto standingOf = [scoreKeys](const RankedGymnast& rec) {
-                const std::vector<double> keys = scoreKeys ? std::vector<double>{rec.Keys[0], rec.Keys[1]}
-                                                           : std::vector<double>{rec.AA};
+                const std::vector<double> keys =
+                    scoreKeys ? std::vector<double>{rec.Keys[0], rec.Keys[1]} : std::vector<double>{rec.AA};
                 const std::size_t filled = scoreKeys ? 2 : 0;
-                EXPECT_TRUE(std::all_of(rec.Keys.begin() + filled, rec.Keys.end(), [](double key) { return key == 0.0; }));
+                EXPECT_TRUE(
+                    std::all_of(rec.Keys.begin() + filled, rec.Keys.end(), [](double key) { return key == 0.0; }));
                 return Standing{QString::number(rec.Num), rec.Final, keys};
             };
             expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
-                                       "event " + std::to_string(event) + (scoreKeys ? " with keys" : ""), 100);
+                                        "event " + std::to_string(event) + (scoreKeys ? " with keys" : ""), 100);
         }
 }
 
@@ -262,11 +263,11 @@ TEST_P(GeneratedMeet, AllAroundRankingsMatchAPlainComputation)
             // Keys 9 to 18 are never filled.
             EXPECT_TRUE(std::all_of(rec.Keys.begin() + RankedGymnast::FilledKeys, rec.Keys.end(),
                                     [](double key) { return key == 0.0; }));
-            return Standing{QString::number(rec.Num), rec.AA,
-                            {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
+            return Standing{
+                QString::number(rec.Num), rec.AA, {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
         };
         expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
-                                   scoreKeys ? "all-around with keys" : "all-around", 100);
+                                    scoreKeys ? "all-around with keys" : "all-around", 100);
     }
 }
 
@@ -301,8 +302,8 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                         continue;
                     std::vector<double> keys = bestFirst(eventTotals);
                     if (scoreKeys)
-                        keys = {sumOfFirst(keys, 5), sumOfFirst(keys, 4), sumOfFirst(keys, 3), sumOfFirst(keys, 2),
-                                sumOfFirst(keys, 1), 0.0};
+                        keys = {sumOfFirst(keys, 5), sumOfFirst(keys, 4), sumOfFirst(keys, 3),
+                                sumOfFirst(keys, 2), sumOfFirst(keys, 1), 0.0};
                     const QString who = QStringLiteral("%1/*").arg(gym);
                     computed.insert(who, {who, total, keys});
                 }
@@ -312,10 +313,11 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                 request.scoresToCount = scoresToCount;
                 request.ncaaMode = ncaaMode;
                 request.scoreKeys = scoreKeys;
-                const std::string what = "teams counting " + std::to_string(scoresToCount) +
-                                         (ncaaMode ? " NCAA" : "") + (scoreKeys ? " with keys" : "");
+                const std::string what = "teams counting " + std::to_string(scoresToCount) + (ncaaMode ? " NCAA" : "")
+                                         + (scoreKeys ? " with keys" : "");
                 const auto standingOf = [](const RankedTeam& team) {
-                    return Standing{QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team), team.Total,
+                    return Standing{QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team),
+                                    team.Total,
                                     {team.Keys.begin(), team.Keys.end()}};
                 };
                 expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, 10);

@@ -83,9 +83,9 @@ TEST_P(IndividualRankingTest, AllAroundKeysOfAFourEventGroupCountTheTwoAttemptEv
 {
     // Event 1 has two attempts: its all-around score is E7AAFinal, not E1Final.
     const auto fourScores = [](double vault, double second, double third, double fourth) {
-        return MeetBuilder::Columns{{"AA", 38.0},      {"E1Final", 9.9},    {"E7AAFinal", vault},
+        return MeetBuilder::Columns{{"AA", 38.0},        {"E1Final", 9.9},   {"E7AAFinal", vault},
                                     {"E2Final", second}, {"E3Final", third}, {"E4Final", fourth},
-                                    {"E1BScore", 5.0}, {"E2BScore", 5.0},   {"E1Start", 4.0}};
+                                    {"E1BScore", 5.0},   {"E2BScore", 5.0},  {"E1Start", 4.0}};
     };
     gymnast(1, 1, fourScores(9.5, 9.5, 9.5, 9.5));
     gymnast(2, 1, fourScores(10.0, 9.5, 9.5, 9.0));
@@ -109,13 +109,25 @@ TEST_P(IndividualRankingTest, AllAroundKeysOfAFourEventGroupCountTheTwoAttemptEv
 
 TEST_P(IndividualRankingTest, TwoAttemptsRankOnlySecondAttemptsAndIgnoreAttemptsWithoutStartValue)
 {
-    gymnast(1, 1, {{"E1Final", 9.0}, {"E1S1", 9.0}, {"E7S1", 8.8},
-                   {"E1BScore", 5.0}, {"E1Start", 4.0}, {"E1Adj", 0.0},
-                   {"E7BScore", 4.8}, {"E7Start", 4.2}, {"E7Adj", -0.1}});
+    gymnast(1, 1,
+            {{"E1Final", 9.0},
+             {"E1S1", 9.0},
+             {"E7S1", 8.8},
+             {"E1BScore", 5.0},
+             {"E1Start", 4.0},
+             {"E1Adj", 0.0},
+             {"E7BScore", 4.8},
+             {"E7Start", 4.2},
+             {"E7Adj", -0.1}});
     gymnast(2, 1, {{"E1Final", 9.9}, {"E1S1", 9.9}}); // no second attempt
-    gymnast(3, 2, {{"E1Final", 9.0}, {"E1S1", 9.0}, {"E7S1", 9.0},
-                   {"E1BScore", 5.5}, {"E1Start", 0.0},
-                   {"E7BScore", 4.9}, {"E7Start", 4.1}});
+    gymnast(3, 2,
+            {{"E1Final", 9.0},
+             {"E1S1", 9.0},
+             {"E7S1", 9.0},
+             {"E1BScore", 5.5},
+             {"E1Start", 0.0},
+             {"E7BScore", 4.9},
+             {"E7Start", 4.1}});
     copyMeet();
 
     IndividualRankingRequest request = eventRequest();
@@ -170,17 +182,33 @@ const QList<Selection>& selections()
         {"Session", selecting([](auto& a) { a.sessions = "'2'"; }), {4, 2}},
         {"LevelWithAQuote", selecting([](auto& a) { a.levels = SqlDialect::text("A'B"); }), {3}},
         {"Levels", selecting([](auto& a) { a.levels = "'L1'," + SqlDialect::text("A'B"); }), {4, 3, 1}},
-        {"SessionAndLevel", selecting([](auto& a) { a.sessions = "'1'"; a.levels = "'L1'"; }), {1}},
+        {"SessionAndLevel",
+         selecting([](auto& a) {
+             a.sessions = "'1'";
+             a.levels = "'L1'";
+         }),
+         {1}},
         {"OneAgeGroup",
-         selecting([](auto& a) { a.latestBirthdays = "2010-12-31"; a.earliestBirthdays = "2010-01-01"; }), {1}},
-        {"TwoAgeGroups", selecting([](auto& a) {
+         selecting([](auto& a) {
+             a.latestBirthdays = "2010-12-31";
+             a.earliestBirthdays = "2010-01-01";
+         }),
+         {1}},
+        {"TwoAgeGroups",
+         selecting([](auto& a) {
              a.latestBirthdays = "2010-12-31, 2012-12-31";
              a.earliestBirthdays = "2010-01-01, 2012-01-01";
          }),
          {3, 1}},
         {"NCAAEvent", selecting([](auto& a) { a.ncaaMode = true; }), {2, 1}},
         {"NCAAEventWithExhibition", selecting([](auto& a) { a.ncaaMode = a.includeExhibition = true; }), {3, 2, 1}},
-        {"NCAAAllAround", selecting([](auto& a) { a.ncaaMode = true; a.allAround = true; a.event = -1; }), {2}},
+        {"NCAAAllAround",
+         selecting([](auto& a) {
+             a.ncaaMode = true;
+             a.allAround = true;
+             a.event = -1;
+         }),
+         {2}},
         {"NoOneSelected", selecting([](auto& a) { a.gyms = "4"; }), {}},
     };
     return cases;
@@ -190,10 +218,20 @@ TEST_P(IndividualRankingTest, SelectionLinesKeepTheChosenGymnasts)
 {
     // Events 1 finals in the reverse order of the numbers, all-around likewise.
     gymnast(1, 1, {{"E1Final", 9.1}, {"AA", 31.0}, {"Birthday", QDate(2010, 3, 1)}, {"E1Flag", true}});
-    gymnast(2, 2, {{"E1Final", 9.2}, {"AA", 32.0}, {"Birthday", QDate(2011, 6, 15)}, {"AAFlag", true},
-                   {"Session", "2"}, {"Level", "L2"}});
-    gymnast(3, 3, {{"E1Final", 9.3}, {"AA", 33.0}, {"Birthday", QDate(2012, 1, 10)}, {"E1Order", 5},
-                   {"E1Flag", false}, {"Level", "A'B"}});
+    gymnast(2, 2,
+            {{"E1Final", 9.2},
+             {"AA", 32.0},
+             {"Birthday", QDate(2011, 6, 15)},
+             {"AAFlag", true},
+             {"Session", "2"},
+             {"Level", "L2"}});
+    gymnast(3, 3,
+            {{"E1Final", 9.3},
+             {"AA", 33.0},
+             {"Birthday", QDate(2012, 1, 10)},
+             {"E1Order", 5},
+             {"E1Flag", false},
+             {"Level", "A'B"}});
     gymnast(4, 1, {{"E1Final", 9.4}, {"AA", 34.0}, {"Birthday", QDate(2009, 12, 31)}, {"Session", "2"}});
     gymnast(5, 2, {{"E1Final", 9.9}, {"AA", 39.0}, {"Scratched", true}, {"E1Flag", true}});
     gymnast(6, 3, {{"E1Final", 9.8}, {"AA", 38.0}, {"Events", Men}, {"E1Flag", true}});
@@ -217,13 +255,18 @@ TEST_P(IndividualRankingTest, ArgumentsThatCannotBeRankedAreRefusedWithoutTouchi
     const QList<std::pair<const char*, IndividualRankingRequest>> refused{
         {"EventZero", selecting([](auto& a) { a.event = 0; })},
         {"EventSeven", selecting([](auto& a) { a.event = 7; })},
-        {"NotADate", selecting([](auto& a) { a.latestBirthdays = "2010-13-01"; a.earliestBirthdays = "2010-01-01"; })},
+        {"NotADate", selecting([](auto& a) {
+             a.latestBirthdays = "2010-13-01";
+             a.earliestBirthdays = "2010-01-01";
+         })},
         {"SqlInADate", selecting([](auto& a) {
              a.latestBirthdays = "2010-12-31') or 1=1; drop table LVMRGymnasts; --";
              a.earliestBirthdays = "2010-01-01";
          })},
-        {"ListsThatDoNotPair",
-         selecting([](auto& a) { a.latestBirthdays = "2010-12-31,2011-12-31"; a.earliestBirthdays = "2010-01-01"; })},
+        {"ListsThatDoNotPair", selecting([](auto& a) {
+             a.latestBirthdays = "2010-12-31,2011-12-31";
+             a.earliestBirthdays = "2010-01-01";
+         })},
     };
     for (const auto& [name, request] : refused) {
         EXPECT_THROW(rank(request), RankingError) << name;

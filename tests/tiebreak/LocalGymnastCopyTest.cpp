@@ -1,10 +1,11 @@
 // Copying one meet's gymnast rows into the working database, from a meet on every engine.
+#include "tiebreak/LocalGymnastCopy.h"
+
 #include "RankingFixture.h"
 
 #include "core/DbError.h"
 #include "db/SchemaCreator.h"
 #include "db/SchemaDictionaries.h"
-#include "tiebreak/LocalGymnastCopy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,9 +66,16 @@ void expectSameRows(Database& meet, Database& working, int meetId)
 TEST_P(GymnastCopy, CopiesEveryColumnOfOneMeetsGymnasts)
 {
     m_builder->meet(2, QStringLiteral("Other meet"), Women);
-    gymnast(1, 1, {{"First_Name", "D'Arcy"}, {"Birthday", QDate(2011, 2, 28)}, {"Order", 3},
-                   {"E1Final", 9.85}, {"E1Flag", true}, {"AAFlag", false}, {"Team1", "A'B"},
-                   {"E1SaveTime", QDateTime(QDate(2025, 3, 8), QTime(10, 15, 30, 250))}, {"E1Status", "Done"}});
+    gymnast(1, 1,
+            {{"First_Name", "D'Arcy"},
+             {"Birthday", QDate(2011, 2, 28)},
+             {"Order", 3},
+             {"E1Final", 9.85},
+             {"E1Flag", true},
+             {"AAFlag", false},
+             {"Team1", "A'B"},
+             {"E1SaveTime", QDateTime(QDate(2025, 3, 8), QTime(10, 15, 30, 250))},
+             {"E1Status", "Done"}});
     gymnast(2, 2, {{"Level", "A'B"}, {"Session", "2"}, {"AA", 37.125}});
     m_builder->gymnast(2, 1, 1, Women, QStringLiteral("L1"), QStringLiteral("1"));
 

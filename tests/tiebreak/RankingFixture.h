@@ -2,6 +2,7 @@
 
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
+
 #include "tiebreak/IndividualRanking.h"
 #include "tiebreak/TeamRanking.h"
 

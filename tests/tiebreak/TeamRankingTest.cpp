@@ -42,8 +42,8 @@ TEST_P(TeamRankingTest, CountsTheBestScoresAndPassesOverGymnastsNotFlaggedForThe
         bool ncaaMode;
         double gym1;
     };
-    for (const Case& c : {Case{3, false, 28.2}, Case{3, true, 27.9}, Case{0, false, 46.5}, Case{0, true, 37.0},
-                          Case{1, true, 9.4}}) {
+    for (const Case& c :
+         {Case{3, false, 28.2}, Case{3, true, 27.9}, Case{0, false, 46.5}, Case{0, true, 37.0}, Case{1, true, 9.4}}) {
         TeamRankingRequest request = teamRequest();
         request.scoresToCount = c.scoresToCount;
         request.ncaaMode = c.ncaaMode;
@@ -182,8 +182,8 @@ TEST_P(TeamRankingTest, TotalsOnlyTheGroupsEventsAndNeverMoreThanSix)
         int twoScoreEvent;
         double total;
     };
-    for (const Case& c : {Case{4, 0, 37.0}, Case{6, 0, 56.1}, Case{9, 0, 56.1}, Case{6, 1, 55.0}, Case{0, 0, -1},
-                          Case{-3, 0, -1}}) {
+    for (const Case& c :
+         {Case{4, 0, 37.0}, Case{6, 0, 56.1}, Case{9, 0, 56.1}, Case{6, 1, 55.0}, Case{0, 0, -1}, Case{-3, 0, -1}}) {
         TeamRankingRequest request = teamRequest();
         request.eventGroup = Men;
         request.eventCount = c.eventCount;

@@ -48,20 +48,18 @@ TEST_P(TieMarkingWalk, GivesEachRecordItsStatusAndMark)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TieMarkingWalk,
-    ::testing::Values(
-        WalkCase{"Empty", {}, {}, {}},
-        WalkCase{"OneRecord", {{9.5, 1}}, {0}, {" "}},
-        WalkCase{"NoTies", {{9.5, 1}, {9.4, 1}, {9.3, 1}}, {0, 0, 0}, {" ", " ", " "}},
-        WalkCase{"SeparatedByKeys", {{9.5, 2}, {9.5, 1}}, {1, -1}, {"T", "T"}},
-        WalkCase{"EqualKeys", {{9.5, 1}, {9.5, 1}}, {2, -2}, {"*", "*"}},
-        WalkCase{"ThreeEqual", {{9.5, 1}, {9.5, 1}, {9.5, 1}}, {2, 2, -2}, {"*", "*", "*"}},
-        WalkCase{"UnbrokenThenSeparated", {{9.5, 2}, {9.5, 2}, {9.5, 1}}, {2, 3, -3}, {"*", "*", "T"}},
-        WalkCase{"SeparatedThenUnbroken", {{9.5, 2}, {9.5, 1}, {9.5, 1}}, {1, 2, -2}, {"T", "*", "*"}},
-        WalkCase{"SeparatedTwice", {{9.5, 3}, {9.5, 2}, {9.5, 1}}, {1, 1, -1}, {"T", "T", "T"}},
-        WalkCase{"TiesApartFromEachOther",
-                 {{9.9, 1}, {9.5, 2}, {9.5, 2}, {9.5, 1}, {9.1, 1}, {9.0, 1}, {9.0, 1}},
-                 {0, 2, 3, -3, 0, 2, -2},
-                 {" ", "*", "*", "T", " ", "*", "*"}}),
+    ::testing::Values(WalkCase{"Empty", {}, {}, {}}, WalkCase{"OneRecord", {{9.5, 1}}, {0}, {" "}},
+                      WalkCase{"NoTies", {{9.5, 1}, {9.4, 1}, {9.3, 1}}, {0, 0, 0}, {" ", " ", " "}},
+                      WalkCase{"SeparatedByKeys", {{9.5, 2}, {9.5, 1}}, {1, -1}, {"T", "T"}},
+                      WalkCase{"EqualKeys", {{9.5, 1}, {9.5, 1}}, {2, -2}, {"*", "*"}},
+                      WalkCase{"ThreeEqual", {{9.5, 1}, {9.5, 1}, {9.5, 1}}, {2, 2, -2}, {"*", "*", "*"}},
+                      WalkCase{"UnbrokenThenSeparated", {{9.5, 2}, {9.5, 2}, {9.5, 1}}, {2, 3, -3}, {"*", "*", "T"}},
+                      WalkCase{"SeparatedThenUnbroken", {{9.5, 2}, {9.5, 1}, {9.5, 1}}, {1, 2, -2}, {"T", "*", "*"}},
+                      WalkCase{"SeparatedTwice", {{9.5, 3}, {9.5, 2}, {9.5, 1}}, {1, 1, -1}, {"T", "T", "T"}},
+                      WalkCase{"TiesApartFromEachOther",
+                               {{9.9, 1}, {9.5, 2}, {9.5, 2}, {9.5, 1}, {9.1, 1}, {9.0, 1}, {9.0, 1}},
+                               {0, 2, 3, -3, 0, 2, -2},
+                               {" ", "*", "*", "T", " ", "*", "*"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

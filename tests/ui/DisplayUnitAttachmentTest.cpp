@@ -1,5 +1,7 @@
 // The display-unit service in the main window: listening while shown, lstIP, the Graphics
 // menu, the generator state seen through the window's controls, and closing.
+#include "ui/DisplayUnitAttachment.h"
+
 #include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
 #include "RecordingRestart.h"
@@ -9,9 +11,8 @@
 #include "SettingsSandbox.h"
 #include "UnitTestSupport.h"
 
-#include "ui/MainWindow.h"
 #include "db/ServerList.h"
-#include "ui/DisplayUnitAttachment.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,7 +64,7 @@ protected:
         std::string text;
         for (const UnitCommand& command : window->state().commandQueue.pending())
             text += command.UnitID.toStdString() + ":" + std::to_string(command.Command) + ":"
-                + command.FileName.toStdString() + " ";
+                    + command.FileName.toStdString() + " ";
         return text;
     }
     // Answers the next "&Display Graphic..." box with `value`, or cancels it.
@@ -106,7 +107,8 @@ TEST_F(DisplayUnitWindow, ListsTheConnectedUnitsWhileShown)
         units.back()->check(QStringLiteral("F1"));
         units.push_back(std::make_unique<RawHttpClient>(httpPort()));
         units.push_back(std::make_unique<RawHttpClient>(httpPort()));
-        units.back()->check(QStringLiteral("B\x07" "2"));
+        units.back()->check(QStringLiteral("B\x07"
+                                           "2"));
     });
     EXPECT_TRUE(serveUntil([&] { return lstIP().size() == 3; }));
     EXPECT_EQ(lstIP(), QStringList({QStringLiteral("127.0.0.1:  B\uFFFD2"), QStringLiteral("127.0.0.1:"),

@@ -2,6 +2,7 @@
 #include "DemoMeetSeeder.h"
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
+
 #include "generator/GeneratorStart.h"
 #include "ui/LiveScoreGenerator.h"
 
@@ -18,9 +19,9 @@ using namespace lumivane::test;
 namespace {
 
 // Every control that Start locks and Stop opens again.
-const QStringList Choices{"dblcboMeets", "dblcboEvent1", "cboSession1", "cboSession1x", "cboSession1y",
-                          "cboSession1z", "dblcboEvent2", "cboSession2", "cboSession2x", "cboSession2y",
-                          "cboSession2z", "chkDual", "dxbtnSetupUnits", "dxbtnCountdown"};
+const QStringList Choices{"dblcboMeets",  "dblcboEvent1", "cboSession1",     "cboSession1x",  "cboSession1y",
+                          "cboSession1z", "dblcboEvent2", "cboSession2",     "cboSession2x",  "cboSession2y",
+                          "cboSession2z", "chkDual",      "dxbtnSetupUnits", "dxbtnCountdown"};
 
 class GeneratorWindow : public ::testing::TestWithParam<SqlEngine> {
 protected:

@@ -7,8 +7,8 @@
 #include "UnitTestSupport.h"
 
 #include "core/ScoreFormat.h"
-#include "ui/LiveScoreGenerator.h"
 #include "ui/DisplayUnitAttachment.h"
+#include "ui/LiveScoreGenerator.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -92,7 +92,7 @@ public:
     {
         m_process.terminate();
         return serveUntil([&] { return m_process.state() == QProcess::NotRunning; })
-            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+               && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
     // What to show when a wait fails: the last line printed and what went to standard error.
     std::string report()

@@ -1,10 +1,11 @@
+#include "ui/MainWindow.h"
+
 #include "DemoMeetSeeder.h"
 #include "MeetBuilder.h"
 #include "ProgramScene.h"
 
-#include "ui/GeneratorStatusBox.h"
-#include "ui/MainWindow.h"
 #include "core/DbError.h"
+#include "ui/GeneratorStatusBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,8 @@ using namespace lumivane::test;
 
 namespace {
 
-const QString CaptionStart = QStringLiteral("Lumivane v%1 - Remote Scoreboard Generator, Server: ")
-                                 .arg(QStringLiteral(LUMIVANE_VERSION_TEXT));
+const QString CaptionStart =
+    QStringLiteral("Lumivane v%1 - Remote Scoreboard Generator, Server: ").arg(QStringLiteral(LUMIVANE_VERSION_TEXT));
 
 QStringList textsOf(const QStringList& names, std::initializer_list<int> pick)
 {
@@ -121,7 +122,10 @@ TEST_F(MainWindowTest, AFirstStartAsksForAServerAndEndsWhenNoneIsChosen)
 
 TEST_F(MainWindowTest, ReadsTheOptionsIntoTheWindowAndWritesOnlyTheNcaaChoicesOnClose)
 {
-    MeetBuilder(*db).eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")}).meet(1, QStringLiteral("M"), 1).host(1);
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
     scene.registerServer(database, QStringLiteral("Gym"));
     SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
     options.writeString(QStringLiteral("RefreshInterval"), QStringLiteral("abc"));
@@ -147,10 +151,10 @@ TEST_F(MainWindowTest, ReadsTheOptionsIntoTheWindowAndWritesOnlyTheNcaaChoicesOn
     written.beginGroup(QStringLiteral("Options"));
     QStringList keys = written.childKeys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({QStringLiteral("CycleRate"), QStringLiteral("NCAABoth"),
-                                 QStringLiteral("NCAAEventsOnly"), QStringLiteral("NCAAMode"), QStringLiteral("NCAASync"),
-                                 QStringLiteral("NCAATeamOnly"), QStringLiteral("RefreshInterval"),
-                                 QStringLiteral("UnitID")}));
+    EXPECT_EQ(keys,
+              QStringList({QStringLiteral("CycleRate"), QStringLiteral("NCAABoth"), QStringLiteral("NCAAEventsOnly"),
+                           QStringLiteral("NCAAMode"), QStringLiteral("NCAASync"), QStringLiteral("NCAATeamOnly"),
+                           QStringLiteral("RefreshInterval"), QStringLiteral("UnitID")}));
     EXPECT_EQ(written.value(QStringLiteral("NCAAMode")).toString(), QStringLiteral("0"));
     EXPECT_EQ(written.value(QStringLiteral("NCAABoth")).toString(), QStringLiteral("1"));
     EXPECT_EQ(written.value(QStringLiteral("NCAATeamOnly")).toString(), QStringLiteral("1"));
@@ -209,7 +213,10 @@ TEST_F(MainWindowTest, WithoutAHostRowNoMeetIsSelected)
 
 TEST_F(MainWindowTest, DualSessionDisplayEnablesTheSecondGenerator)
 {
-    MeetBuilder(*db).eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")}).meet(1, QStringLiteral("M"), 1).host(1);
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
     scene.registerServer(database, QStringLiteral("Gym"));
     ASSERT_TRUE(scene.startAndShow());
     auto* dual = scene.control<QCheckBox>(QStringLiteral("chkDual"));
@@ -276,7 +283,10 @@ TEST_F(MainWindowTest, TheServerStaysWhileAWindowRefusesToClose)
     protected:
         void closeEvent(QCloseEvent* event) override { event->ignore(); }
     };
-    MeetBuilder(*db).eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")}).meet(1, QStringLiteral("M"), 1).host(1);
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
     scene.registerServer(database, QStringLiteral("Gym"));
     ASSERT_TRUE(scene.startAndShow());
     QWidget closes;
@@ -300,7 +310,10 @@ TEST_F(MainWindowTest, TheServerStaysWhileAWindowRefusesToClose)
 
 TEST_F(MainWindowTest, ALostConnectionInATimerRestartsTheProgram)
 {
-    MeetBuilder(*db).eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")}).meet(1, QStringLiteral("M"), 1).host(1);
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
     scene.registerServer(database, QStringLiteral("Gym"));
     ASSERT_TRUE(scene.startAndShow());
 

@@ -2,8 +2,8 @@
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
 
-#include "ui/ServerScanWindow.h"
 #include "ui/ServerRegistryWindow.h"
+#include "ui/ServerScanWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -180,9 +180,9 @@ TEST_F(ServerRegistryWindowTest, KeyboardCommandsComeBeforeTheFocusedControl)
     // Ctrl+Delete asks first, with No as the default; No keeps the entry.
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(answers.questions.size(), 1);
-    EXPECT_EQ(answers.questions.first(), (MessageText{QStringLiteral("Delete Warning"),
-                                                      QStringLiteral("Are you sure you want to delete this server?"),
-                                                      MessageIcon::Question}));
+    EXPECT_EQ(answers.questions.first(),
+              (MessageText{QStringLiteral("Delete Warning"),
+                           QStringLiteral("Are you sure you want to delete this server?"), MessageIcon::Question}));
     EXPECT_TRUE(answers.noWasDefault.first());
     EXPECT_EQ(savedNames().size(), 2);
 }

@@ -1,6 +1,7 @@
 // "check" on the main thread: what each unit receives in each generator state, the records
 // of every command code, the duplicate rule and the connected-units lines.
 #include "UnitTestSupport.h"
+
 #include "units/DisplayCommands.h"
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
@@ -16,8 +17,8 @@ class CheckReply : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setUpGenerators(state, {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"),
-                                QStringLiteral("Floor")});
+        setUpGenerators(
+            state, {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")});
     }
 
     // The reply as a unit reads it: written, read back, described.
@@ -118,18 +119,22 @@ TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
     const std::string empty = "flg:false,num:-1,name:\"\",score:d:0}";
     const std::string club1 = "{title:\"1 - Session 1\",scores:["
                               "{event:\"Vault\",flg:true,num:101,name:\"J Smith\",score:d:9.35},"
-                              "{event:\"Bars\"," + empty + ","
-                              "{event:\"Beam\",flg:true,num:7,name:\"a Lee\",score:d:8.9},"
-                              "{event:\"Floor\"," + empty + "]}";
+                              "{event:\"Bars\","
+                              + empty
+                              + ","
+                                "{event:\"Beam\",flg:true,num:7,name:\"a Lee\",score:d:8.9},"
+                                "{event:\"Floor\","
+                              + empty + "]}";
     EXPECT_EQ(check(QStringLiteral("10.0.0.1"), QStringLiteral("F1")),
               "[{command:1018,cyclerate:20,dual:false,clubdata:[" + club1 + "]}]");
 
     generator.dual = true;
     state.settings.CycleRate = 7;
     EXPECT_EQ(check(QStringLiteral("10.0.0.1"), QStringLiteral("F1")),
-              "[{command:1018,cyclerate:7,dual:true,clubdata:[" + club1 + ",{title:\"2 - Session 2\",scores:["
-              "{event:\"Floor\",flg:true,num:55,name:\" Solo\",score:d:12.5},"
-              "{event:\"Pommel\",flg:true,num:56,name:\"\U0001D4D0 Wide\",score:d:9}]}]}]");
+              "[{command:1018,cyclerate:7,dual:true,clubdata:[" + club1
+                  + ",{title:\"2 - Session 2\",scores:["
+                    "{event:\"Floor\",flg:true,num:55,name:\" Solo\",score:d:12.5},"
+                    "{event:\"Pommel\",flg:true,num:56,name:\"\U0001D4D0 Wide\",score:d:9}]}]}]");
 }
 
 TEST_F(CheckReply, AnEventCountBeyondTheSlotsIsCutToTheSlots)
@@ -146,9 +151,10 @@ TEST_F(CheckReply, AnEventCountBeyondTheSlotsIsCutToTheSlots)
 TEST_F(CheckReply, EveryCommandCarriesItsRecordAsItIsWhenTheUnitCalls)
 {
     connectUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
-    const char* const emptyRows = ",{place:\"\",name:\"\",team:\"\",score:\"\"},{place:\"\",name:\"\",team:\"\",score:\"\"}"
-                                  ",{place:\"\",name:\"\",team:\"\",score:\"\"},{place:\"\",name:\"\",team:\"\",score:\"\"}"
-                                  ",{place:\"\",name:\"\",team:\"\",score:\"\"}";
+    const char* const emptyRows =
+        ",{place:\"\",name:\"\",team:\"\",score:\"\"},{place:\"\",name:\"\",team:\"\",score:\"\"}"
+        ",{place:\"\",name:\"\",team:\"\",score:\"\"},{place:\"\",name:\"\",team:\"\",score:\"\"}"
+        ",{place:\"\",name:\"\",team:\"\",score:\"\"}";
     const struct {
         int code;
         std::function<void()> fill;
@@ -165,7 +171,8 @@ TEST_F(CheckReply, EveryCommandCarriesItsRecordAsItIsWhenTheUnitCalls)
              state.screens.ncaaEvent.EvScore = QStringLiteral("49.125");
              state.screens.ncaaEvent.TmScore = QStringLiteral("147.300");
              for (int i = 0; i < 6; ++i)
-                 state.screens.ncaaEvent.Scores.at(std::size_t(i)) = {QStringLiteral("G%1").arg(i + 1), QStringLiteral("9.%1").arg(i)};
+                 state.screens.ncaaEvent.Scores.at(std::size_t(i)) = {QStringLiteral("G%1").arg(i + 1),
+                                                                      QStringLiteral("9.%1").arg(i)};
              commands.queueNcaaEvent();
          },
          "{command:1019,team:\"State U\",evname:\"Beam\",evscore:\"49.125\",tmscore:\"147.300\",scores:["
@@ -173,7 +180,8 @@ TEST_F(CheckReply, EveryCommandCarriesItsRecordAsItIsWhenTheUnitCalls)
          "{name:\"G4\",score:\"9.3\"},{name:\"G5\",score:\"9.4\"},{name:\"G6\",score:\"9.5\"}]}"},
         {CommandCode::Countdown,
          [&] {
-             state.screens.countdown = {1, {QStringLiteral("Warm-up"), QStringLiteral("ends in")}, QStringLiteral("04:59")};
+             state.screens.countdown = {
+                 1, {QStringLiteral("Warm-up"), QStringLiteral("ends in")}, QStringLiteral("04:59")};
              commands.queueCountdown();
          },
          "{command:1021,status:1,text:[\"Warm-up\",\"ends in\"],time:\"04:59\"}"},
@@ -190,14 +198,15 @@ TEST_F(CheckReply, EveryCommandCarriesItsRecordAsItIsWhenTheUnitCalls)
              state.screens.results.EvName = QStringLiteral("All Around");
              state.screens.results.Rows = {};
              state.screens.results.Rows[0] = {QStringLiteral("1"), QStringLiteral("Ann Lee"), QStringLiteral("Gym A"),
-                                         QStringLiteral("38.100")};
+                                              QStringLiteral("38.100")};
              state.screens.results.Rows[1] = {QStringLiteral("2T"), QStringLiteral("Bo & Co"), QString(),
-                                         QStringLiteral("37.9")};
+                                              QStringLiteral("37.9")};
              commands.queueResults(QStringLiteral("F1"));
          },
          "{command:1022,restype:1,title:\"Team Results\",evname:\"All Around\",scores:["
          "{place:\"1\",name:\"Ann Lee\",team:\"Gym A\",score:\"38.100\"},"
-         "{place:\"2T\",name:\"Bo & Co\",team:\"\",score:\"37.9\"}" + std::string(emptyRows) + "]}"},
+         "{place:\"2T\",name:\"Bo & Co\",team:\"\",score:\"37.9\"}"
+             + std::string(emptyRows) + "]}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

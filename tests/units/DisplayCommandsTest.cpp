@@ -1,6 +1,7 @@
 // The operator's graphics commands: the file-name rule and who receives each command.
-#include "UnitTestSupport.h"
 #include "units/DisplayCommands.h"
+
+#include "UnitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(DisplayCommands, MenuCommandsGoToTheMainUnitOrToEveryUnit)
         std::string text;
         for (const UnitCommand& command : state.commandQueue.pending())
             text += command.UnitID.toStdString() + ":" + std::to_string(command.Command) + ":"
-                + command.FileName.toStdString() + " ";
+                    + command.FileName.toStdString() + " ";
         state.commandQueue.clear();
         return text;
     };

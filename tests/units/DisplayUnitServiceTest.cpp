@@ -1,8 +1,9 @@
 // The service on real loopback sockets: discovery, "check" from an independent XML-RPC
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
 #include "UnitTestSupport.h"
-#include "units/DisplayCommands.h"
+
 #include "units/DiscoveryAnswer.h"
+#include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
 
 #include <QJsonArray>
@@ -59,9 +60,9 @@ TEST(DisplayUnitService, AnswersOnlyTheDiscoveryWord)
 {
     ServiceHarness harness;
     ASSERT_NE(harness.udpPort(), 0);
-    const QList<QByteArray> ignored = {discoveryRequest("kestrova:"), discoveryRequest("KESTROVA"),
-                                       discoveryRequest("KESTROV"), QByteArray(), discoveryRequest(" KESTROVA:"),
-                                       QByteArray(4000, '\xff')};
+    const QList<QByteArray> ignored = {discoveryRequest("kestrova:"),  discoveryRequest("KESTROVA"),
+                                       discoveryRequest("KESTROV"),    QByteArray(),
+                                       discoveryRequest(" KESTROVA:"), QByteArray(4000, '\xff')};
     for (const QByteArray& answered : {discoveryRequest("KESTROVA:"), discoveryRequest("KESTROVA:F1 and more")}) {
         QList<QByteArray> datagrams = ignored;
         datagrams.append(answered);
@@ -109,10 +110,10 @@ print(json.dumps(out))
     const QJsonArray scores = club[QStringLiteral("scores")].toArray();
     ASSERT_EQ(scores.size(), 2);
     EXPECT_EQ(scores.at(0).toObject(), (QJsonObject{{QStringLiteral("event"), QStringLiteral("Vault")},
-                                                     {QStringLiteral("flg"), true},
-                                                     {QStringLiteral("num"), 101},
-                                                     {QStringLiteral("name"), QStringLiteral("J Smith")},
-                                                     {QStringLiteral("score"), 9.35}}));
+                                                    {QStringLiteral("flg"), true},
+                                                    {QStringLiteral("num"), 101},
+                                                    {QStringLiteral("name"), QStringLiteral("J Smith")},
+                                                    {QStringLiteral("score"), 9.35}}));
     EXPECT_EQ(scores.at(1).toObject()[QStringLiteral("num")].toInt(), -1);
     EXPECT_EQ(QJsonDocument(out[QStringLiteral("keys")].toArray()).toJson(QJsonDocument::Compact).toStdString(),
               R"([["command","cyclerate","dual","clubdata"]])");
@@ -286,8 +287,8 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
 {
     namespace asio = boost::asio;
     asio::io_context io;
-    auto tcpBlocker = std::make_unique<asio::ip::tcp::acceptor>(
-        io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    auto tcpBlocker =
+        std::make_unique<asio::ip::tcp::acceptor>(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     auto udpBlocker =
         std::make_unique<asio::ip::udp::socket>(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     DisplayUnitServiceConfig config = loopbackUnitService();
@@ -308,7 +309,8 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
 
     tcpBlocker.reset();
     udpBlocker.reset();
-    EXPECT_TRUE(serveUntil([&] { return service.httpPort() == config.httpPort && service.udpPort() == config.udpPort; }));
+    EXPECT_TRUE(
+        serveUntil([&] { return service.httpPort() == config.httpPort && service.udpPort() == config.udpPort; }));
     EXPECT_TRUE(serveUntil([&] { return httpListening.count() == 1; }));
     EXPECT_EQ(failures.count(), 2) << "a failure is reported once, not at every retry";
     EXPECT_EQ(discover(config.udpPort, {discoveryRequest("KESTROVA:")}).size(), 1);
@@ -335,7 +337,8 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
     });
     EXPECT_EQ(harness.state.connectedUnits.count(), 3);
     // A call that arrives as the service stops is not answered and takes nothing.
-    DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings).queueClear(QStringLiteral("F1"));
+    DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings)
+        .queueClear(QStringLiteral("F1"));
     clients.front()->send(checkRequest(QStringLiteral("F1")));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     harness.service.stop();

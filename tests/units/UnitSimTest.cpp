@@ -30,10 +30,10 @@ QStringList simArguments(const ServiceHarness& harness, const char* unit, int co
 {
     return {QStringLiteral("--discover"), QStringLiteral("127.0.0.1"),
             QStringLiteral("--udp-port"), QString::number(harness.udpPort()),
-            QStringLiteral("--server"), QStringLiteral(":%1").arg(harness.httpPort()),
-            QStringLiteral("--id"), QString::fromLatin1(unit),
+            QStringLiteral("--server"),   QStringLiteral(":%1").arg(harness.httpPort()),
+            QStringLiteral("--id"),       QString::fromLatin1(unit),
             QStringLiteral("--interval"), QStringLiteral("0.05"),
-            QStringLiteral("--count"), QString::number(count)};
+            QStringLiteral("--count"),    QString::number(count)};
 }
 
 } // namespace
@@ -100,12 +100,11 @@ TEST(UnitSim, FindsTheGeneratorAgainAfterARestart)
 
 TEST(UnitSim, RefusesBadOptions)
 {
-    for (const QStringList& arguments :
-         {QStringList{QStringLiteral("--interval"), QStringLiteral("0")},
-          QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.1:99999")},
-          QStringList{QStringLiteral("--discover"), QStringLiteral("not-an-address")},
-          QStringList{QStringLiteral("--count"), QStringLiteral("-1")},
-          QStringList{QStringLiteral("--udp-port"), QStringLiteral("0")}}) {
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--interval"), QStringLiteral("0")},
+                                         QStringList{QStringLiteral("--server"), QStringLiteral("127.0.0.1:99999")},
+                                         QStringList{QStringLiteral("--discover"), QStringLiteral("not-an-address")},
+                                         QStringList{QStringLiteral("--count"), QStringLiteral("-1")},
+                                         QStringList{QStringLiteral("--udp-port"), QStringLiteral("0")}}) {
         const ProcessResult result = runServing(QStringLiteral("unit-sim"), arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(result.err.isEmpty());

@@ -1,6 +1,7 @@
 // The XML-RPC codec: both calling conventions, hostile or broken input refused, replies
 // that read back as they were written.
 #include "UnitTestSupport.h"
+
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 QByteArray call(const char* params)
 {
-    return QByteArray("<?xml version=\"1.0\"?>\n<methodCall><methodName>check</methodName>") + params
-        + "</methodCall>";
+    return QByteArray("<?xml version=\"1.0\"?>\n<methodCall><methodName>check</methodName>") + params + "</methodCall>";
 }
 
 } // namespace
@@ -26,8 +26,9 @@ TEST(XmlRpcCodec, ReadsTheUnitIdInEitherConvention)
         QByteArray xml;
         const char* id;
     } cases[] = {
-        {"named", call("<params><param><value><struct><member><name>ID</name><value><string>F1</string></value>"
-                       "</member></struct></value></param></params>"),
+        {"named",
+         call("<params><param><value><struct><member><name>ID</name><value><string>F1</string></value>"
+              "</member></struct></value></param></params>"),
          "F1"},
         {"named among other members",
          call("<params><param><value><struct><member><name>Other</name><value><int>3</int></value></member>"
@@ -42,19 +43,22 @@ TEST(XmlRpcCodec, ReadsTheUnitIdInEitherConvention)
         {"integer", call("<params><param><value><i4>12</i4></value></param></params>"), "12"},
         {"unicode", call("<params><param><value><string>\xC3\x9C\xE2\x82\xAC</string></value></param></params>"),
          "\xC3\x9C\xE2\x82\xAC"},
-        {"escaped characters", call("<params><param><value><string>&lt;a&amp;b&gt;&#65;&quot;</string></value>"
-                                    "</param></params>"),
+        {"escaped characters",
+         call("<params><param><value><string>&lt;a&amp;b&gt;&#65;&quot;</string></value>"
+              "</param></params>"),
          "<a&b>A\""},
         {"CDATA", call("<params><param><value><string><![CDATA[<F1>]]></string></value></param></params>"), "<F1>"},
         {"white space kept", call("<params><param><value><string> F1 </string></value></param></params>"), " F1 "},
         {"comments and white space around elements",
          call("<!-- unit --><params>\n <param>\n  <value>\n   <string>E5</string>\n  </value>\n </param>\n</params>"),
          "E5"},
-        {"struct without ID", call("<params><param><value><struct><member><name>id</name><value>F1</value>"
-                                   "</member></struct></value></param></params>"),
+        {"struct without ID",
+         call("<params><param><value><struct><member><name>id</name><value>F1</value>"
+              "</member></struct></value></param></params>"),
          ""},
-        {"array instead of text", call("<params><param><value><array><data><value>F1</value></data></array></value>"
-                                       "</param></params>"),
+        {"array instead of text",
+         call("<params><param><value><array><data><value>F1</value></data></array></value>"
+              "</param></params>"),
          ""},
         {"no params element", call(""), ""},
         {"empty params", call("<params></params>"), ""},
@@ -124,7 +128,8 @@ TEST(XmlRpcCodec, RepliesReadBackWithTheirTypesAndOrder)
     record.add(QStringLiteral("alpha"), 9.35);
     record.add(QStringLiteral("flag"), true);
     record.add(QStringLiteral("none"), XmlRpcValue::array());
-    record.add(QStringLiteral("nested"), XmlRpcValue::array().append(XmlRpcValue::record().add(QStringLiteral("n"), -1)));
+    record.add(QStringLiteral("nested"),
+               XmlRpcValue::array().append(XmlRpcValue::record().add(QStringLiteral("n"), -1)));
     record.add(QStringLiteral("empty"), QString());
     XmlRpcValue reply = XmlRpcValue::array();
     reply.append(record);
@@ -138,17 +143,24 @@ TEST(XmlRpcCodec, RepliesReadBackWithTheirTypesAndOrder)
 TEST(XmlRpcCodec, TextThatXmlCannotCarryIsReplacedNotSentBroken)
 {
     XmlRpcValue reply = XmlRpcValue::array();
-    reply.append(QString::fromUtf8("a\x01" "b\x1F" "c") + QChar(0xD800) + QStringLiteral("d\r\ne\tf"));
+    reply.append(QString::fromUtf8("a\x01"
+                                   "b\x1F"
+                                   "c")
+                 + QChar(0xD800) + QStringLiteral("d\r\ne\tf"));
     reply.append(std::numeric_limits<double>::infinity());
     const XmlRpcResponse back = XmlRpcReader::readResponse(XmlRpcWriter::response(reply));
-    const QString replaced = QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d\r\ne\tf");
+    const QString replaced = QString::fromUtf8("a\xEF\xBF\xBD"
+                                               "b\xEF\xBF\xBD"
+                                               "c\xEF\xBF\xBD"
+                                               "d\r\ne\tf");
     EXPECT_EQ(back.result.items().at(0).text().toStdString(), replaced.toStdString());
     EXPECT_EQ(back.result.items().at(1).toDouble(), 0.0);
 }
 
 TEST(XmlRpcCodec, FaultsCarryTheirCodeAndMessage)
 {
-    const XmlRpcResponse back = XmlRpcReader::readResponse(XmlRpcWriter::fault(-32601, QStringLiteral("No <such> method")));
+    const XmlRpcResponse back =
+        XmlRpcReader::readResponse(XmlRpcWriter::fault(-32601, QStringLiteral("No <such> method")));
     EXPECT_TRUE(back.isFault);
     EXPECT_EQ(back.faultCode, -32601);
     EXPECT_EQ(back.faultString.toStdString(), "No <such> method");
