@@ -1,0 +1,45 @@
+find_package(GTest REQUIRED)
+
+add_library(lumivane_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/MeetBuilder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsSandbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnitTestSupport.cpp
+)
+target_include_directories(lumivane_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(lumivane_test_support PUBLIC lumivane_companions lumivane_core GTest::gtest Qt6::Test)
+
+# Test code is compiled without optimisation: the code under test comes optimised from the
+# libraries, and the test files (mostly GoogleTest's macros) build in about half the time.
+add_library(lumivane_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
+target_link_libraries(lumivane_test_main PUBLIC lumivane_test_support)
+target_compile_options(lumivane_test_main PUBLIC -O0)
+lumivane_precompile(lumivane_test_main CORE TEST)
+
+add_library(lumivane_gui_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/gui_test_main.cpp)
+target_link_libraries(lumivane_gui_test_main PUBLIC lumivane_test_support lumivane_gui)
+target_compile_options(lumivane_gui_test_main PUBLIC -O0)
+lumivane_precompile(lumivane_gui_test_main GUI TEST)
+
+# lumivane_add_test(NAME name SOURCES ... [GUI]): one test executable of a subsystem,
+# registered with CTest; sources are relative to the calling folder. Database tests run on
+# every engine of testEngines(). Every test is defined in this one directory scope, so all
+# share the precompiled headers of their entry library (Qt Test's per-directory definitions
+# would otherwise differ).
+function(lumivane_add_test)
+    cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    set(entry lumivane_test_main)
+    if(ARG_GUI)
+        set(entry lumivane_gui_test_main)
+    endif()
+    target_link_libraries(${ARG_NAME} PRIVATE ${entry})
+    if(LUMIVANE_PCH)
+        target_precompile_headers(${ARG_NAME} REUSE_FROM ${entry})
+    endif()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+    set_tests_properties(${ARG_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TIMEOUT 600)
+endfunction()
