@@ -2,7 +2,6 @@
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
 #include "UnitTestSupport.h"
 
-#include "units/DiscoveryAnswer.h"
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
 
@@ -23,6 +22,11 @@ using namespace lumivane::test;
 namespace http = boost::beast::http;
 
 namespace {
+
+// The discovery words as every display unit sends and expects them, byte for byte: written
+// out here rather than taken from the service, so that changing them fails this test.
+constexpr std::string_view DiscoveryRequest = "KESTROVA:";
+constexpr std::string_view DiscoveryReply = "KESTROVA OK";
 
 QByteArray discoveryRequest(const char* text)
 {
@@ -68,7 +72,7 @@ TEST(DisplayUnitService, AnswersOnlyTheDiscoveryWord)
         datagrams.append(answered);
         const QList<QByteArray> answers = discover(harness.udpPort(), datagrams);
         ASSERT_EQ(answers.size(), 1) << answered.toStdString();
-        EXPECT_EQ(answers.first().toStdString(), std::string(DiscoveryAnswer::Reply));
+        EXPECT_EQ(answers.first().toStdString(), DiscoveryReply);
     }
 }
 
@@ -264,7 +268,7 @@ TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
 
         boost::asio::io_context io;
         boost::asio::ip::udp::socket socket(io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 0));
-        socket.send_to(boost::asio::buffer(DiscoveryAnswer::Request.data(), DiscoveryAnswer::Request.size()),
+        socket.send_to(boost::asio::buffer(DiscoveryRequest.data(), DiscoveryRequest.size()),
                        boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), udpPort));
         std::array<char, 64> answer{};
         boost::asio::ip::udp::endpoint sender;
@@ -273,7 +277,7 @@ TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
         while (!discovered && std::chrono::steady_clock::now() < deadline) {
             boost::system::error_code error;
             const std::size_t size = socket.receive_from(boost::asio::buffer(answer), sender, 0, error);
-            discovered = !error && std::string_view(answer.data(), size) == DiscoveryAnswer::Reply;
+            discovered = !error && std::string_view(answer.data(), size) == DiscoveryReply;
             if (!discovered)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
