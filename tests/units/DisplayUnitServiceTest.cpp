@@ -5,6 +5,8 @@
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,6 +53,26 @@ QList<QByteArray> discover(quint16 port, const QList<QByteArray>& datagrams)
         std::chrono::seconds(10));
     return answers;
 }
+
+// Stops the service when the next report of its I/O thread reaches this thread, before
+// the service handles it (reports arrive as queued calls on the service object).
+class StopOnNextReport : public QObject {
+public:
+    explicit StopOnNextReport(DisplayUnitService& service) : m_service(service) { service.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && m_armed) {
+            m_armed = false;
+            m_service.stop();
+        }
+        return false;
+    }
+
+private:
+    DisplayUnitService& m_service;
+    bool m_armed = true;
+};
 
 std::string checkBody(const QString& unitId)
 {
@@ -340,12 +362,14 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
         }
     });
     EXPECT_EQ(harness.state.connectedUnits.count(), 3);
-    // A call that arrives as the service stops is not answered and takes nothing.
+    // A call that arrives as the service stops is not answered and takes nothing: the
+    // service stops once the call has reached this thread, before it is handled.
     DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings)
         .queueClear(QStringLiteral("F1"));
+    QCoreApplication::sendPostedEvents(); // nothing else is on its way
+    StopOnNextReport stopper(harness.service);
     clients.front()->send(checkRequest(QStringLiteral("F1")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    harness.service.stop();
+    EXPECT_TRUE(serveUntil([&] { return !harness.service.isRunning(); }));
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
     for (const auto& client : clients)
         EXPECT_TRUE(client->closedByServer());
@@ -389,13 +413,14 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
     service.start(loopbackUnitService());
     const quint16 port = service.httpPort();
     constexpr int Connections = 300;
-    // This thread serves nothing meanwhile, as during a long database call.
+    // This thread serves nothing meanwhile, as during a long database call. Each unit
+    // leaves and waits until the service has closed its end, so the I/O thread has seen
+    // every one go before this thread serves again.
     std::thread worker([&] {
         for (int i = 0; i < Connections; ++i)
-            RawHttpClient passing(port);
+            EXPECT_TRUE(RawHttpClient(port).leave());
     });
     worker.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the I/O thread sees the last ones go
     // A call answered afterwards comes after every report of the burst.
     serveWhile([&] { EXPECT_EQ(RawHttpClient(port).check(QStringLiteral("F1")).items().size(), 1u); });
     EXPECT_TRUE(serveUntil([&] { return counting.opened == counting.closed; }));
