@@ -168,7 +168,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     try {
-        for (const SqlEngine engine : testEngines())
+        for (const SqlEngine engine : availableEngines())
             benchmark(engine);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tiebreak_bench: %s\n", error.what());

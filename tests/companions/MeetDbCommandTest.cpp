@@ -114,25 +114,26 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
     EXPECT_EQ(list.selectedServer(), QStringLiteral("Demo Meet"));
 }
 
-TEST(MeetDbCommand, CreatesSeedsAndDescribesADatabaseOnEveryEngine)
+class MeetDbCommandOnEngine : public ::testing::TestWithParam<SqlEngine> {};
+
+TEST_P(MeetDbCommandOnEngine, CreatesSeedsAndDescribesADatabase)
 {
-    for (SqlEngine engine : testEngines()) {
-        ScratchDatabase scratch(engine);
-        const QString address = scratch.address();
-        const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
-        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
-        EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode,
-                  0);
-        const Outcome posted =
-            run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
-                                                QStringLiteral("--rate"), QStringLiteral("60000")});
-        ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
-        EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
-        const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
-        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
-        EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
-        EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
-        EXPECT_TRUE(info.out.contains(QStringLiteral("NCAA mode")));
-    }
+    ScratchDatabase scratch(GetParam());
+    const QString address = scratch.address();
+    const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
+    const Outcome posted = run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
+                                                               QStringLiteral("--rate"), QStringLiteral("60000")});
+    ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
+    EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
+    const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("NCAA mode")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, MeetDbCommandOnEngine, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });

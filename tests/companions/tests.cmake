@@ -1,4 +1,5 @@
 lumivane_add_test(NAME companions_tests SOURCES
+    GymnastScoresTest.cpp
     MeetDbCommandTest.cpp
     ScoringSimulatorTest.cpp
 )

@@ -270,16 +270,7 @@ TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
     EXPECT_EQ(connection->lastConnectError(), reason);
 }
 
-class ServerConnectionOnPostgres : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!(testEngines().size() > 1))
-            GTEST_SKIP() << "PostgreSQL is not configured (LUMIVANE_TEST_PG)";
-    }
-};
-
-TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
+TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
 {
     const MeetServer meet(SqlEngine::Postgres);
     {
@@ -306,7 +297,7 @@ TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
     }
 }
 
-TEST_F(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
+TEST(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
 {
     const MeetServer meet(SqlEngine::Postgres);
     ConnectionScene scene;

@@ -199,6 +199,13 @@ bool RawHttpClient::closedByServer(std::chrono::milliseconds timeout)
     return m_closed;
 }
 
+bool RawHttpClient::leave(std::chrono::milliseconds timeout)
+{
+    boost::system::error_code ignored;
+    m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    return closedByServer(timeout);
+}
+
 XmlRpcValue RawHttpClient::check(const QString& unitId, bool named)
 {
     if (!send(checkRequest(unitId, named)))

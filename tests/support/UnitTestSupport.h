@@ -95,6 +95,9 @@ public:
     std::optional<Response> receive(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True when the server closes the connection within the timeout.
     bool closedByServer(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Leaves as a unit that is done does: closes the sending side, then waits until the
+    // server has closed its end too. True when it did within the timeout.
+    bool leave(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The records of a "check" reply (empty when no valid reply came).
     XmlRpcValue check(const QString& unitId, bool named = true);
 

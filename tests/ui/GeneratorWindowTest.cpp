@@ -1,7 +1,7 @@
-// Start, Stop and the pause box in the main window on the demo meet, driven headless.
-#include "DemoMeetSeeder.h"
+// Start, Stop and the pause box in the main window on a small club meet, driven headless.
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
+#include "SmallClubMeet.h"
 
 #include "generator/GeneratorStart.h"
 #include "ui/LiveScoreGenerator.h"
@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         m_database = std::make_unique<ScratchDatabase>(GetParam());
-        DemoMeetSeeder(*m_database->createMeetSchema()).seed();
-        m_scene.registerServer(*m_database, QStringLiteral("Demo Meet"));
+        SmallClubMeet::build(*m_database->createMeetSchema(), 1);
+        m_scene.registerServer(*m_database, QStringLiteral("Club Meet"));
         ASSERT_TRUE(m_scene.startAndShow());
     }
 
@@ -146,11 +146,11 @@ TEST_P(GeneratorWindow, DualSessionChoicesAreCheckedAtStart)
         QString message; // empty: accepted
         const char* focus;
     } cases[] = {
-        {"", "2", DemoMeetSeeder::WomenGroup, needed, "cboSession1"},
-        {"1", "", DemoMeetSeeder::WomenGroup, needed, "cboSession2"},
-        {"1", "1", DemoMeetSeeder::WomenGroup, differ, "cboSession1"},
-        {"1", "1", DemoMeetSeeder::MenGroup, {}, nullptr},
-        {"1", "2", DemoMeetSeeder::WomenGroup, {}, nullptr},
+        {"", "2", SmallClubMeet::WomenGroup, needed, "cboSession1"},
+        {"1", "", SmallClubMeet::WomenGroup, needed, "cboSession2"},
+        {"1", "1", SmallClubMeet::WomenGroup, differ, "cboSession1"},
+        {"1", "1", SmallClubMeet::MenGroup, {}, nullptr},
+        {"1", "2", SmallClubMeet::WomenGroup, {}, nullptr},
     };
     click("chkDual");
     for (const auto& c : cases) {
@@ -178,7 +178,7 @@ TEST_P(GeneratorWindow, RoundsFillTheRowsAndStartEmptiesThem)
     chooseSession(1, QStringLiteral("1"));
     click("btnScoreStart");
     const auto scoringProgram = m_database->open();
-    ScoringSimulator scoring(*scoringProgram, SimulationOptions{DemoMeetSeeder::ClubMeet, QStringLiteral("1"), 3});
+    ScoringSimulator scoring(*scoringProgram, SimulationOptions{SmallClubMeet::ClubMeet, QStringLiteral("1"), 3});
     const PostedScore first = scoring.postNext();
     const PostedScore second = scoring.postNext();
     window().liveScores().runPollingRound();
