@@ -150,7 +150,8 @@ void MainWindow::attachParts()
     m_rows = std::make_unique<GeneratorRowsView>(
         m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
 
-    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown};
+    // "Manage Servers" reselects the meet, its event groups and sessions: not under the rounds.
+    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown, m_dxbtnLocateServer};
     locked << m_generator1->choiceControls() << m_generator2->choiceControls();
     m_liveScores = new LiveScoreGenerator({m_btnScoreStart,
                                            m_btnScoreStop,
