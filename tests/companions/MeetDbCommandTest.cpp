@@ -111,7 +111,9 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
     ASSERT_EQ(servers.size(), 2);
     EXPECT_EQ(servers.at(0).name, QStringLiteral("Demo Meet"));
     EXPECT_EQ(servers.at(0).host, file);
+    EXPECT_EQ(servers.at(0).location, QStringLiteral("Local PC"));
     EXPECT_EQ(servers.at(1).ip, QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(servers.at(1).location, QStringLiteral("LAN / WAN"));
     EXPECT_EQ(list.selectedServer(), QStringLiteral("Demo Meet"));
 }
 
