@@ -11,7 +11,9 @@
 #include "db/ConnectionDialogs.h"
 #include "db/SchemaCatalog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -192,6 +194,24 @@ TEST(ServerConnection, FindsTheServerByItsExactNameAfterTrimmingTheRegisteredOne
                       ConnectionDialogs::notRegistered(QString::fromLatin1(c.serverName)));
         }
     }
+}
+
+TEST(ServerConnection, AHostNamingAFileInTheWorkingFolderIsThatFile)
+{
+    const MeetServer meet(SqlEngine::Sqlite);
+    const QFileInfo file(meet.scratch.target().filePath);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(file.absolutePath()));
+    ConnectionScene scene;
+    scene.registerServers({{QStringLiteral("Demo"), {}, file.fileName(), QStringLiteral("Local PC")}});
+    scene.chooseServer(QStringLiteral("Demo"));
+    const auto connection = scene.connection();
+    const bool connected = scene.connect(*connection);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(connected) << qPrintable(connection->lastConnectError());
+    EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
+    ASSERT_NE(connection->database(), nullptr);
+    EXPECT_EQ(connection->database()->target().engine, SqlEngine::Sqlite);
 }
 
 TEST(ServerConnection, AListWithoutAValidCountHasNoServers)
