@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     // --start: a scoreboard PC that must resume by itself presses Start once shown.
     QCommandLineParser options;
     const QCommandLineOption unattendedStart(
-        QStringLiteral("start"), QStringLiteral("Start the live-score generator once the window is shown."));
+        QString::fromLatin1(lumivane::ProgramRestart::UnattendedStartOption),
+        QStringLiteral("Start the live-score generator once the window is shown; after a lost server connection, "
+                       "restart without waiting for the operator."));
     options.addOption(unattendedStart);
     if (!options.parse(lumivane::LumivaneApplication::arguments()))
         std::fprintf(stderr, "lumivane: %s\n", qPrintable(options.errorText()));
@@ -28,6 +30,7 @@ int main(int argc, char* argv[])
     lumivane::ProcessRestart restart;
     lumivane::MainWindow window({messages, chooser, restart});
     app.setErrorHandler(&window.errorHandler());
+    window.errorHandler().setUnattended(options.isSet(unattendedStart));
     int result = 0;
     if (window.startUp()) {
         window.show();

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -151,4 +154,48 @@ TEST(TaskDialog, WithoutAReasonThereIsNothingToUnfoldAndAnyOtherWayOutIsNo)
         });
         EXPECT_FALSE(messages.askTaskDialog(notRegistered));
     }
+}
+
+TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
+{
+    // Each "second" of the countdown lasts 20 ms here.
+    MessageBoxOperator messages(std::chrono::milliseconds(20));
+    const MessageText lost{QStringLiteral("Kestrova Server Connection"),
+                           QStringLiteral("The connection to the server has been lost."), MessageIcon::Error};
+    QStringList seen; // the OK button's texts, in the order they were shown
+    QPointer<QMessageBox> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown)
+            shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        const QString text = shown->button(QMessageBox::Ok)->text();
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
+    });
+    watch.start(1);
+    // Clicks OK only if the box is still up long after its countdown.
+    QTimer::singleShot(5000, [&] {
+        if (shown) {
+            ADD_FAILURE() << "the message did not close by itself";
+            shown->button(QMessageBox::Ok)->click();
+        }
+    });
+    messages.showClosingMessage(lost, 3);
+    watch.stop();
+
+    // 3, 2, 1 as the box was watched (a busy machine may hide a step, never reorder them).
+    QList<int> counts;
+    static const QRegularExpression count(QStringLiteral("^OK \\((\\d+)\\)$"));
+    for (QString text : std::as_const(seen)) {
+        const QRegularExpressionMatch match = count.match(text.remove(QLatin1Char('&')));
+        EXPECT_TRUE(match.hasMatch()) << qPrintable(text);
+        counts << match.captured(1).toInt();
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.first(), 3);
+    EXPECT_TRUE(std::is_sorted(counts.crbegin(), counts.crend()) && !counts.contains(0))
+        << qPrintable(seen.join(QLatin1String(", ")));
+    EXPECT_EQ(shown, nullptr) << "the box is gone";
 }
