@@ -2,6 +2,7 @@
 
 #include "core/OperatorMessages.h"
 #include "core/ProgramRestart.h"
+#include "ui/ConnectingNotice.h"
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/GeneratorRowsView.h"
 #include "ui/GeneratorStatusBox.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setCentralWidget(central);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    m_connectingNotice = new ConnectingNotice(this);
     attachParts();
 }
 
@@ -293,6 +295,8 @@ bool MainWindow::startUp()
         m_connection = std::make_unique<ServerConnection>(m_kestrovaKey, m_services.messages, m_services.serverChooser,
                                                           m_services.alias);
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
+        connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
+        connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
         bool abort = false;
         if (m_connection->serverName().isEmpty())
             abort = !m_connection->selectServer();

@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace lumivane {
 
+class ConnectingNotice;
 class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
@@ -149,6 +150,7 @@ private:
     QPushButton* m_btnScoreStop = nullptr;
     QCheckBox* m_chkNCAA = nullptr;
     QListWidget* m_lstIP = nullptr;
+    ConnectingNotice* m_connectingNotice = nullptr; // a window of its own
     QAction* m_mnuDisplayGraphic = nullptr;
     QAction* m_mnuClearGraphics = nullptr;
     QAction* m_mnuRestartAdCycle = nullptr;

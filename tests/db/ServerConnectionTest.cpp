@@ -242,6 +242,42 @@ TEST_P(ServerConnectionOnEngine, YesThenCancelEndsAndYesThenOkStartsANewPass)
     EXPECT_NE(connection->database(), nullptr);
 }
 
+TEST_P(ServerConnectionOnEngine, EveryPassIsAnnouncedAndOverBeforeTheOperatorIsAsked)
+{
+    // Records the announcements and the questions in the order they come.
+    class LoggingOperator : public ScriptedOperator {
+    public:
+        explicit LoggingOperator(QStringList& log) : m_log(log) {}
+        bool askTaskDialog(const TaskDialogText& dialog) override
+        {
+            m_log << QStringLiteral("asked");
+            return ScriptedOperator::askTaskDialog(dialog);
+        }
+
+    private:
+        QStringList& m_log;
+    };
+
+    const MeetServer meet(GetParam());
+    scene.registerServers({meet.entry(QStringLiteral("Found It"))});
+    scene.chooseServer(QStringLiteral("Nowhere"));
+    scene.chooser.choices = {QStringLiteral("Found It")};
+    QStringList log;
+    LoggingOperator answers(log);
+    answers.taskDialogAnswers = {true};
+    ServerConnection connection(scene.key, answers, scene.chooser, meet.alias());
+    QObject::connect(&connection, &ServerConnection::connectingStarted,
+                     [&](const QString& server) { log << QStringLiteral("connecting to ") + server; });
+    QObject::connect(&connection, &ServerConnection::connectingEnded, [&] { log << QStringLiteral("done"); });
+
+    bool abort = false;
+    connection.connectToServer(abort);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(log,
+              QStringList({QStringLiteral("connecting to Nowhere"), QStringLiteral("done"), QStringLiteral("asked"),
+                           QStringLiteral("connecting to Found It"), QStringLiteral("done")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServerConnectionOnEngine, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
 
