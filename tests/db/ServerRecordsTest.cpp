@@ -183,8 +183,9 @@ TEST_F(ServerRecordsTest, MovingOnDiscardsAnUnchangedPendingRecordAndPostsAChang
         EXPECT_EQ(refusal.has_value(), c.refused);
         EXPECT_EQ(records.state(), c.refused ? ServerRecords::State::Insert : ServerRecords::State::Browse);
         EXPECT_EQ(savedNames(), c.saved);
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(records.records().size(), c.saved.size());
+        }
     }
 }
 
