@@ -485,6 +485,11 @@ void MainWindow::applyDualChoice()
     m_generator1->setPrimaryRequired(dual);
 }
 
+bool MainWindow::choosePrimarySession(const QString& session)
+{
+    return m_generator1->choosePrimarySession(session);
+}
+
 void MainWindow::manageServers()
 {
     for (const QPointer<QWidget>& window : std::as_const(m_closeBeforeServerChange)) {

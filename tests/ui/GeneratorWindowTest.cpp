@@ -210,5 +210,18 @@ TEST_P(GeneratorWindow, UnattendedStartPressesStartOnceTheLoopRuns)
     expectState("Running", true, false);
 }
 
+TEST_P(GeneratorWindow, AnUnattendedStartOnAChosenSessionSendsItsTitle)
+{
+    EXPECT_FALSE(window().choosePrimarySession(QStringLiteral("9")));
+    EXPECT_FALSE(window().choosePrimarySession(QString()));
+    EXPECT_EQ(window().sessionTexts(1).first(), QString()) << "an unknown code chooses nothing";
+
+    ASSERT_TRUE(window().choosePrimarySession(QStringLiteral("1")));
+    window().liveScores().startWhenShown();
+    QCoreApplication::processEvents();
+    expectState("Running", true, false);
+    EXPECT_EQ(window().state().liveScores.headings[0].Title, QStringLiteral("1 - Saturday Morning"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratorWindow, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
