@@ -19,9 +19,9 @@ using namespace lumivane::test;
 namespace {
 
 // Every control that Start locks and Stop opens again.
-const QStringList Choices{"dblcboMeets",  "dblcboEvent1", "cboSession1",     "cboSession1x",  "cboSession1y",
-                          "cboSession1z", "dblcboEvent2", "cboSession2",     "cboSession2x",  "cboSession2y",
-                          "cboSession2z", "chkDual",      "dxbtnSetupUnits", "dxbtnCountdown"};
+const QStringList Choices{"dblcboMeets",  "dblcboEvent1", "cboSession1",     "cboSession1x",   "cboSession1y",
+                          "cboSession1z", "dblcboEvent2", "cboSession2",     "cboSession2x",   "cboSession2y",
+                          "cboSession2z", "chkDual",      "dxbtnSetupUnits", "dxbtnCountdown", "dxbtnLocateServer"};
 
 class GeneratorWindow : public ::testing::TestWithParam<SqlEngine> {
 protected:
@@ -98,6 +98,11 @@ TEST_P(GeneratorWindow, StartPauseAndStopFollowTheStateTable)
     EXPECT_EQ(window().state().liveScores.headings[0].Title, QStringLiteral("1 - Saturday Morning"));
     EXPECT_EQ(window().state().liveScores.headings[0].NumEvents, 4);
     const QColor runningColour = statusColour();
+
+    // "Manage Servers" would reselect the meet, its groups and sessions under the rounds.
+    click("dxbtnLocateServer");
+    EXPECT_EQ(m_scene.chooser.calls, 0);
+    EXPECT_EQ(window().sessionTexts(1).first(), QStringLiteral("1"));
 
     click("chkPause");
     expectState("Paused", false, false);
@@ -203,6 +208,19 @@ TEST_P(GeneratorWindow, UnattendedStartPressesStartOnceTheLoopRuns)
     expectState("Stopped", false, false);
     QCoreApplication::processEvents();
     expectState("Running", true, false);
+}
+
+TEST_P(GeneratorWindow, AnUnattendedStartOnAChosenSessionSendsItsTitle)
+{
+    EXPECT_FALSE(window().choosePrimarySession(QStringLiteral("9")));
+    EXPECT_FALSE(window().choosePrimarySession(QString()));
+    EXPECT_EQ(window().sessionTexts(1).first(), QString()) << "an unknown code chooses nothing";
+
+    ASSERT_TRUE(window().choosePrimarySession(QStringLiteral("1")));
+    window().liveScores().startWhenShown();
+    QCoreApplication::processEvents();
+    expectState("Running", true, false);
+    EXPECT_EQ(window().state().liveScores.headings[0].Title, QStringLiteral("1 - Saturday Morning"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratorWindow, ::testing::ValuesIn(testEngines()),

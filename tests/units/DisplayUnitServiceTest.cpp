@@ -216,6 +216,28 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
     EXPECT_TRUE(harness.state.commandQueue.pending().empty());
 }
 
+TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)
+{
+    ServiceHarness harness;
+    const struct {
+        const char* target;
+        http::status status;
+    } cases[] = {{"/kestrova", http::status::method_not_allowed}, {"/other", http::status::not_found}};
+    serveWhile([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.target);
+            RawHttpClient client(harness.httpPort());
+            ASSERT_TRUE(client.connected());
+            client.send(std::string("HEAD ") + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+            const auto head = client.receiveHeadAnswer();
+            ASSERT_TRUE(head.has_value());
+            EXPECT_EQ(head->result(), c.status);
+            // The next response on the connection must start where the header ended.
+            EXPECT_EQ(client.check(QStringLiteral("F1")).items().size(), 1u);
+        }
+    });
+}
+
 TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
 {
     DisplayUnitServiceConfig config = loopbackUnitService();
