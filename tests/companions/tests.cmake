@@ -1,5 +1,7 @@
 lumivane_add_test(NAME companions_tests SOURCES
     MeetDbCommandTest.cpp
+    ResultRowsFormatTest.cpp
+    ResultsCommandTest.cpp
     ScoringSimulatorTest.cpp
 )
-add_dependencies(companions_tests meetdb scoring-sim)
+add_dependencies(companions_tests meetdb scoring-sim lumivane-results)
