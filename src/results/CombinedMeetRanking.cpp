@@ -59,7 +59,8 @@ SqlText statement(const EventResultRequest& request, const SqlDialect& dialect, 
     sql << QStringLiteral("and g1.scratched = ") + SqlDialect::boolean(false);
     for (qsizetype m = 1; m <= meets; ++m)
         sql << QStringLiteral("and g%1.meetid = %2").arg(m).arg(request.meets.at(m - 1).meetId);
-    sql << QStringLiteral("and g1.events = %1").arg(ranking.eventGroup);
+    // Meet 1 narrows its rows; the event group is in every meet of a season.
+    sql << QStringLiteral("and %1 = %2").arg(dialect.sortKeyOnly(QStringLiteral("g1.events"))).arg(ranking.eventGroup);
     // The lists were written anew as SQL literals when the request was read.
     if (!ranking.gyms.isEmpty())
         sql << QStringLiteral("and g1.gym in (%1)").arg(ranking.gyms);

@@ -185,7 +185,10 @@ SqlText IndividualRanking::statement(const Request& request, const QStringList& 
     SqlText sql;
     sql << QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), SqlDialect::name(m_tableName));
     sql << QStringLiteral("where meetid = %1").arg(request.meetId);
-    sql << QStringLiteral("and events = %1").arg(request.eventGroup);
+    // The meet narrows the rows; the event group is in every meet of a season.
+    sql << QStringLiteral("and %1 = %2")
+               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("events")))
+               .arg(request.eventGroup);
     sql << QStringLiteral("and scratched = ") + SqlDialect::boolean(false);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);

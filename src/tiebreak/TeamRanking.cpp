@@ -128,7 +128,10 @@ SqlText TeamRanking::statement(const Request& request) const
     // A gymnast without a gym belongs to no team: read as gym 0 it would form a team of its
     // own, shown without a name.
     sql << QStringLiteral("and Gym is not null");
-    sql << QStringLiteral("and Events = %1").arg(request.eventGroup);
+    // The meet narrows the rows; the event group is in every meet of a season.
+    sql << QStringLiteral("and %1 = %2")
+               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("Events")))
+               .arg(request.eventGroup);
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
     RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);

@@ -122,8 +122,9 @@ TEST(ResultsCommand, PrintsTheDemoMeetsResultsOnEveryEngine)
                                    row[QStringLiteral("team")].toString(), row[QStringLiteral("score")].toString()}),
                       bars.at(i));
         }
-        if (engine == SqlEngine::Sqlite)
+        if (engine == SqlEngine::Sqlite) {
             EXPECT_EQ(fileHash(db), before) << "the meet database was written to";
+        }
     }
 }
 

@@ -38,6 +38,13 @@ struct Individual {
     bool international = false;
     QString levels;
 
+    static Individual allAround()
+    {
+        Individual request;
+        request.event = -1;
+        return request;
+    }
+
     QString text() const
     {
         const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -100,8 +107,9 @@ TEST_P(OneMeet, RowsNameTheGymnastByInitialAndTheTeamByGymOrCountry)
     gymnast(1, 2, "Rosa", "O'Neil", 2, {{"E1Final", 9.25}, {"E1S1", 9.25}, {"AA", 37.5}, {"Country", "CAN"}});
 
     EXPECT_EQ(compute(Individual{}.text()), (QStringList{"1|J Smith|Gym A|9.500", "2|R O'Neil|Gym B|9.250"}));
-    EXPECT_EQ(compute(Individual{-1}.text()), (QStringList{"1|J Smith|Gym A|38.125", "2|R O'Neil|Gym B|37.500"}));
-    Individual international{-1};
+    EXPECT_EQ(compute(Individual::allAround().text()),
+              (QStringList{"1|J Smith|Gym A|38.125", "2|R O'Neil|Gym B|37.500"}));
+    Individual international = Individual::allAround();
     international.international = true;
     EXPECT_EQ(compute(international.text()), (QStringList{"1|J Smith|USA|38.125", "2|R O'Neil|CAN|37.500"}));
 }
@@ -119,8 +127,8 @@ TEST_P(OneMeet, WhoDidNotCompeteIsNotShownButHoldsAPlaceWhoHasNoGymNeither)
 
     EXPECT_EQ(compute(Individual{}.text()), (QStringList{"1|C Cole|Gym B|9.900", "3|A Abel|Gym A|9.000"}));
     // The all-around's presence is its own score.
-    EXPECT_EQ(compute(Individual{-1}.text()), (QStringList{"1|C Cole|Gym B|32.000", "2|B Berg|Gym A|31.000",
-                                                           "3|A Abel|Gym A|30.000", "4|D Dahl|Gym B|29.000"}));
+    EXPECT_EQ(compute(Individual::allAround().text()), (QStringList{"1|C Cole|Gym B|32.000", "2|B Berg|Gym A|31.000",
+                                                                    "3|A Abel|Gym A|30.000", "4|D Dahl|Gym B|29.000"}));
     Individual level6;
     level6.levels = QStringLiteral("'6'");
     EXPECT_EQ(compute(level6.text()), QStringList());
@@ -187,7 +195,7 @@ TEST_P(OneMeet, CombinedMeetsAddTheWeightedScoresOfGymnastsInEveryMeet)
     gymnast(2, 4, "Dot", "Dahl", 2, {{"AA", 36.0}, {"Scratched", true}});
     gymnast(3, 4, "Dot", "Dahl", 2, {{"AA", 38.0}});
 
-    Individual sum{-1};
+    Individual sum = Individual::allAround();
     sum.meet2 = QStringLiteral("2");
     sum.weights = QStringLiteral("[1.00][1.00][0.00][0.00]");
     EXPECT_EQ(compute(sum.text()), (QStringList{"1|A Abel|Gym A|74.000", "2|D Dahl|Gym B|71.000"}));
@@ -210,7 +218,7 @@ TEST_P(OneMeet, CombinedScoresPlaceAsRoundedToFourDecimalsAndCutToThree)
     gymnast(2, 3, "Cid", "Cole", 2, {{"AA", 17.0}});
     gymnast(1, 4, "Dot", "Dahl", 2, {{"AA", 0.0}}); // combined 0: not listed
     gymnast(2, 4, "Dot", "Dahl", 2, {{"AA", 0.0}});
-    Individual sum{-1};
+    Individual sum = Individual::allAround();
     sum.meet2 = QStringLiteral("2");
     sum.weights = QStringLiteral("[1.00][1.00][0.00][0.00]");
     const QStringList rows = compute(sum.text());

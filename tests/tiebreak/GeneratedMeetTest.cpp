@@ -38,16 +38,19 @@ struct Competitor {
     std::array<double, 6> bScore{};
     std::array<double, 6> start{};
     std::array<bool, 6> flag{};
-    // The vault: its first attempt's adjustment, the second attempt (none when not vaulted
-    // twice) and the vault's all-around score.
+    // The vault: its first attempt's adjustment and the second attempt (none when not vaulted
+    // twice).
     double vaultAdj = 0.0;
     std::optional<std::array<double, 3>> secondVault; // B score, start, adjustment
-    double vaultAllAround = 0.0;
 
+    // The vault's all-around score: a little below its final, so that it tells whether the
+    // rankings count the right column; the same for every gymnast, so that mirrored teams
+    // stay level.
+    double vaultAllAround() const { return final[Vault - 1] == 0.0 ? 0.0 : round3(round3(final[Vault - 1]) - 0.05); }
     // The score an event counts with towards the all-around and the team.
     double counted(int event, int twoScoreEvent) const
     {
-        return event == twoScoreEvent ? vaultAllAround : final[event - 1];
+        return event == twoScoreEvent ? vaultAllAround() : final[event - 1];
     }
 };
 
@@ -191,8 +194,6 @@ protected:
             c.vaultAdj = random.chance(0.2) ? -0.5 : 0.0;
             if (random.chance(0.8))
                 c.secondVault = {{deductions[random.between(0, 4)], start(), random.chance(0.2) ? -0.25 : 0.0}};
-            c.vaultAllAround =
-                c.final[Vault - 1] == 0.0 ? 0.0 : round3(c.final[Vault - 1] - 0.05 * random.between(0, 2));
             m_competitors.append(c);
         }
         // Each gym again, its events turned round by one: teams and all-arounders equal to
@@ -231,7 +232,7 @@ protected:
                 c.aa = round3(c.aa + round3(c.final[k - 1]));
             }
             columns.insert(QStringLiteral("E%1Adj").arg(Vault), c.vaultAdj);
-            columns.insert(QStringLiteral("E7AAFinal"), c.vaultAllAround);
+            columns.insert(QStringLiteral("E7AAFinal"), c.vaultAllAround());
             if (c.secondVault) {
                 columns.insert(QStringLiteral("E7S1"), 9.0);
                 columns.insert(QStringLiteral("E7BScore"), (*c.secondVault)[0]);
@@ -413,7 +414,9 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                                     team.Total,
                                     {team.Keys.begin(), team.Keys.end()}};
                 };
-                expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, 10);
+                // Counting the vault's all-around score undoes most of the mirrored teams' ties;
+                // the other half of the cases holds them.
+                expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, twoScoreEvent ? 0 : 10);
             }
 }
 
