@@ -35,15 +35,16 @@ struct CombinedRow {
     std::optional<double> score; // none when a meet's score is missing
 };
 
-SqlText statement(const EventResultRequest& request, const SqlDialect& dialect, bool internationalStyle)
+SqlText statement(const EventResultRequest& request, const SqlDialect& dialect)
 {
     const IndividualRankingRequest& ranking = request.ranking;
     const QString score = ranking.allAround ? QStringLiteral("AA") : QStringLiteral("E%1Final").arg(ranking.event);
     const qsizetype meets = request.meets.size();
     SqlText sql;
     QStringList columns{QStringLiteral("g1.first_name"), QStringLiteral("g1.last_name"),
-                        internationalStyle ? QStringLiteral("g1.country")
-                                           : QStringLiteral("gyms.") + SqlDialect::name(QStringLiteral("Short Name")),
+                        request.internationalStyle
+                            ? QStringLiteral("g1.country")
+                            : QStringLiteral("gyms.") + SqlDialect::name(QStringLiteral("Short Name")),
                         QStringLiteral("g1.uscitizen")};
     QStringList tables;
     for (qsizetype m = 1; m <= meets; ++m) {
@@ -100,7 +101,7 @@ void CombinedMeetRanking::appendRows(const EventResultRequest& request, QList<Re
     // in double precision (one of them would multiply single-precision columns in single
     // precision) and the places do not depend on the engine.
     std::vector<CombinedRow> read;
-    ResultSet result = m_meet.query(statement(request, m_meet.dialect(), request.internationalStyle));
+    ResultSet result = m_meet.query(statement(request, m_meet.dialect()));
     while (result.next()) {
         CombinedRow row{result.text(0), result.text(1), result.text(2), result.boolean(3), 0.0};
         double score = 0.0;

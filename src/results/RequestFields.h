@@ -6,6 +6,7 @@ namespace lumivane {
 
 // Fields every request starts with.
 namespace RequestField {
+constexpr int NotUsed = -1; // a meet not combined, no team ID column
 constexpr int UnitId = 1;
 constexpr int Title = 2;
 constexpr int Kind = 3;

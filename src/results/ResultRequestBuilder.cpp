@@ -12,8 +12,6 @@ namespace lumivane {
 
 namespace {
 
-constexpr int NotUsed = -1;
-
 QString flag(bool set)
 {
     return set ? QStringLiteral("1") : QStringLiteral("0");
@@ -123,7 +121,7 @@ QString ResultRequestBuilder::buildEventRequest(const ResultSelection& selection
     fields.set(Weight1, weight(selection.meet1.percent));
     for (int m = 0; m < 3; ++m) {
         const std::optional<SelectedMeet>& meet = selection.moreMeets[m];
-        fields.set(Meet2 + m, meet ? meet->meetId : NotUsed);
+        fields.set(Meet2 + m, meet ? meet->meetId : RequestField::NotUsed);
         fields.set(Weight2 + m, meet ? weight(meet->percent) : QStringLiteral("0.00"));
     }
     fields.setFlag(OnlyTwoAttempts, selection.onlyTwoAttempts && event == selection.twoScore);
@@ -149,7 +147,7 @@ QString ResultRequestBuilder::buildTeamRequest(const ResultSelection& selection)
     fields.set(LatestBirthdays, latest);
     fields.set(EarliestBirthdays, earliest);
     fields.set(ScoresToCount, selection.scoresToCount);
-    fields.set(TeamField, teamField ? selection.teamField : NotUsed);
+    fields.set(TeamField, teamField ? selection.teamField : RequestField::NotUsed);
     fields.set(Unused11, QString());
     fields.set(Unused12, 0);
     fields.set(Places, selection.places);

@@ -8,8 +8,6 @@ namespace lumivane {
 
 namespace {
 
-constexpr int NotUsed = -1; // meets 2 to 4 when not used, and "no team field"
-
 QString dateText(const QList<QDate>& dates)
 {
     QStringList texts;
@@ -81,7 +79,7 @@ EventResultRequest readEventRequest(const QString& request)
 
     result.meets.append({ranking.meetId, QString()});
     const int meet2 = reader.number(Meet2, QStringLiteral("meet 2"));
-    if (meet2 == NotUsed) {
+    if (meet2 == RequestField::NotUsed) {
         ranking.twoScoreEvent = reader.number(TwoScore, QStringLiteral("two-attempt event"));
         return result;
     }
@@ -91,7 +89,7 @@ EventResultRequest readEventRequest(const QString& request)
     for (int meet = 3; meet <= 4; ++meet) {
         const QString name = QStringLiteral("meet %1").arg(meet);
         const int meetId = reader.number(Meet1 + meet - 1, name);
-        if (meetId != NotUsed)
+        if (meetId != RequestField::NotUsed)
             result.meets.append({meetId, reader.decimal(Weight1 + meet - 1, QStringLiteral("weight of ") + name)});
     }
     return result;
@@ -113,7 +111,7 @@ TeamResultRequest readTeamRequest(const QString& request)
     ranking.earliestBirthdays = dateText(earliest);
     ranking.scoresToCount = reader.number(ScoresToCount, QStringLiteral("scores to count"));
     ranking.teamField = reader.number(TeamField, QStringLiteral("team ID column"));
-    if (ranking.teamField != NotUsed && (ranking.teamField < 1 || ranking.teamField > 3))
+    if (ranking.teamField != RequestField::NotUsed && (ranking.teamField < 1 || ranking.teamField > 3))
         throw ResultRequestError(
             QStringLiteral("Result request field %1 (team ID column) is neither 1 to 3 nor -1: \"%2\"")
                 .arg(TeamField)
