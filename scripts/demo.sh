@@ -10,6 +10,33 @@ data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Ondrevik Systems/Lumivane"
 database="$data_dir/demo-meet.sqlite"
 log_dir="$data_dir/demo-logs"
 
+# --ncaa: the collegiate meet in NCAA mode, in a meet database and settings of its own
+# (started from yours: ports, unit ID) so that the ordinary demo keeps its club meet.
+ncaa=false
+arguments=()
+for argument in "$@"; do
+    if [ "$argument" = --ncaa ]; then ncaa=true; else arguments+=("$argument"); fi
+done
+set -- "${arguments[@]}"
+seed_options=()
+scored="meet 1, session 1"
+if [ "$ncaa" = true ]; then
+    database="$data_dir/demo-ncaa.sqlite"
+    seed_options=(--last-meet 2)
+    scored="the collegiate meet (meet 2), its squads rotating"
+    user_settings="${XDG_CONFIG_HOME:-$HOME/.config}/Ondrevik Systems/Lumivane.conf"
+    export XDG_CONFIG_HOME="$data_dir/ncaa-demo-settings"
+    ncaa_settings="$XDG_CONFIG_HOME/Ondrevik Systems/Lumivane.conf"
+    mkdir -p "$(dirname "$ncaa_settings")"
+    if [ -f "$user_settings" ]; then
+        grep -v '^NCAAMode=' "$user_settings" >"$ncaa_settings" || true
+    else
+        : >"$ncaa_settings"
+    fi
+    grep -q '^\[Options\]' "$ncaa_settings" || printf '[Options]\n' >>"$ncaa_settings"
+    sed -i '/^\[Options\]/a NCAAMode=1' "$ncaa_settings"
+fi
+
 bash "$root/scripts/install-deps.sh" demo
 bash "$root/scripts/build.sh" "$build_dir" -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF
 bin="$build_dir/bin"
@@ -17,7 +44,7 @@ bin="$build_dir/bin"
 mkdir -p "$data_dir" "$log_dir"
 if [ ! -f "$database" ]; then
     "$bin/meetdb" create "$database"
-    "$bin/meetdb" seed "$database" --demo
+    "$bin/meetdb" seed "$database" --demo "${seed_options[@]}"
 fi
 "$bin/meetdb" register "Demo Meet" "$database"
 
@@ -34,7 +61,7 @@ trap 'exit 143' TERM
 
 "$bin/scoring-sim" "$database" --rate "${LUMIVANE_DEMO_RATE:-20}" >"$log_dir/scoring-sim.log" 2>&1 &
 started+=($!)
-echo "scoring-sim is posting scores of meet 1, session 1 (log: $log_dir/scoring-sim.log)"
+echo "scoring-sim is posting scores of $scored (log: $log_dir/scoring-sim.log)"
 
 # The display unit finds Lumivane on this PC and polls it on the ports of its settings.
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/Ondrevik Systems/Lumivane.conf"
@@ -54,6 +81,10 @@ unit="$(option UnitID F1)"
 started+=($!)
 echo "unit-sim plays display unit $unit and prints what it receives here: one record a line,"
 echo "live scores (1018) as the generator takes them, {\"command\":1001} while there is nothing to show."
+if [ "$ncaa" = true ]; then
+    echo "NCAA mode: event screens (1019) of the team on each event and the team results (1022) take turns,"
+    echo "one every CycleRate seconds (20 unless set in \"Setup\")."
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # Xvfb picks a free display number itself and writes it once it accepts clients.

@@ -1,3 +1,5 @@
 lumivane_add_test(NAME core_tests SOURCES
+    CountdownTimerTest.cpp
     LumivaneOptionsTest.cpp
+    SetupValuesTest.cpp
 )

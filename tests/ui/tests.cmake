@@ -3,9 +3,15 @@ lumivane_add_test(NAME main_window_tests GUI SOURCES
     GeneratorWindowTest.cpp
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
+    NcaaWindowTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
 
 lumivane_add_test(NAME server_window_tests GUI SOURCES
     ServerWindowsTest.cpp
+)
+
+lumivane_add_test(NAME tool_window_tests GUI SOURCES
+    CountdownWindowTest.cpp
+    SettingsWindowTest.cpp
 )
