@@ -19,6 +19,10 @@ CountdownTimer::CountdownTimer(const MonotonicClock& clock, CountdownScreen& tim
 {
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer2.setObjectName(QStringLiteral("Timer2"));
+    // A coarse timer may fire a little early: the tick would find the same second again and
+    // show it twice, and skip one later.
+    for (QTimer* timer : {&m_timer1, &m_timer2})
+        timer->setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &CountdownTimer::countdownTick);
     connect(&m_timer2, &QTimer::timeout, this, &CountdownTimer::restartTick);
 }

@@ -96,6 +96,9 @@ TEST_F(Countdown, OneMinuteQueuesEverySecondDownToZeroThenClearsTheMessage)
     EXPECT_EQ(m_output.queued[0].Text, defaultCountdownLines());
     EXPECT_EQ(m_output.queued[0].Time, QString()) << "the message first, the time with the first tick";
     EXPECT_EQ(m_countdown.countdownTimer().interval(), CountdownTimer::FirstTickMs);
+    // A coarse timer could fire early and find the same second again.
+    EXPECT_EQ(m_countdown.countdownTimer().timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(m_countdown.restartTimer().timerType(), Qt::PreciseTimer);
     EXPECT_EQ(m_captions, QStringList{QStringLiteral("Time Remaining")});
 
     const qint64 started = m_clock.now();
