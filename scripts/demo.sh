@@ -10,6 +10,33 @@ data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Ondrevik Systems/Lumivane"
 database="$data_dir/demo-meet.sqlite"
 log_dir="$data_dir/demo-logs"
 
+# --ncaa: the collegiate meet in NCAA mode, in a meet database and settings of its own
+# (started from yours: ports, unit ID) so that the ordinary demo keeps its club meet.
+ncaa=false
+arguments=()
+for argument in "$@"; do
+    if [ "$argument" = --ncaa ]; then ncaa=true; else arguments+=("$argument"); fi
+done
+set -- "${arguments[@]}"
+seed_options=()
+scored="meet 1, session 1"
+if [ "$ncaa" = true ]; then
+    database="$data_dir/demo-ncaa.sqlite"
+    seed_options=(--last-meet 2)
+    scored="the collegiate meet (meet 2), its squads rotating"
+    user_settings="${XDG_CONFIG_HOME:-$HOME/.config}/Ondrevik Systems/Lumivane.conf"
+    export XDG_CONFIG_HOME="$data_dir/ncaa-demo-settings"
+    ncaa_settings="$XDG_CONFIG_HOME/Ondrevik Systems/Lumivane.conf"
+    mkdir -p "$(dirname "$ncaa_settings")"
+    if [ -f "$user_settings" ]; then
+        grep -v '^NCAAMode=' "$user_settings" >"$ncaa_settings" || true
+    else
+        : >"$ncaa_settings"
+    fi
+    grep -q '^\[Options\]' "$ncaa_settings" || printf '[Options]\n' >>"$ncaa_settings"
+    sed -i '/^\[Options\]/a NCAAMode=1' "$ncaa_settings"
+fi
+
 bash "$root/scripts/install-deps.sh" demo
 bash "$root/scripts/build.sh" "$build_dir" -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF
 bin="$build_dir/bin"
@@ -17,7 +44,7 @@ bin="$build_dir/bin"
 mkdir -p "$data_dir" "$log_dir"
 if [ ! -f "$database" ]; then
     "$bin/meetdb" create "$database"
-    "$bin/meetdb" seed "$database" --demo
+    "$bin/meetdb" seed "$database" --demo "${seed_options[@]}"
 fi
 "$bin/meetdb" register "Demo Meet" "$database"
 
@@ -51,15 +78,23 @@ number_option() { # a whole number of at least 1, else the default
 # the women's group of four events. Every event shows one score for RefreshInterval
 # seconds (the hold) and takes the next at the following polling round (4 s): posting one
 # score per event and hold (plus two rounds to spare) keeps the board up to date instead of
-# leaving scores queued for minutes.
-session=1
-events=4
-hold="$(number_option RefreshInterval 60)"
-rate="${LUMIVANE_DEMO_RATE:-$(awk -v e="$events" -v h="$hold" 'BEGIN { printf "%.2f", e * 60 / (h + 8) }')}"
-"$bin/scoring-sim" "$database" --session "$session" --rate "$rate" >"$log_dir/scoring-sim.log" 2>&1 &
+# leaving scores queued for minutes. In NCAA mode it plays the collegiate meet's first
+# session, whose squads rotate, and Lumivane opens on that meet's sessions.
+session_options=()
+if [ "$ncaa" = true ]; then
+    rate="${LUMIVANE_DEMO_RATE:-20}"
+    echo "scoring-sim is posting scores of $scored, $rate a minute (log: $log_dir/scoring-sim.log)"
+else
+    session=1
+    session_options=(--session "$session")
+    events=4
+    hold="$(number_option RefreshInterval 60)"
+    rate="${LUMIVANE_DEMO_RATE:-$(awk -v e="$events" -v h="$hold" 'BEGIN { printf "%.2f", e * 60 / (h + 8) }')}"
+    echo "scoring-sim is posting scores of $scored, $rate a minute: one per event every ${hold}-second hold" \
+        "(log: $log_dir/scoring-sim.log)"
+fi
+"$bin/scoring-sim" "$database" "${session_options[@]}" --rate "$rate" >"$log_dir/scoring-sim.log" 2>&1 &
 started+=($!)
-echo "scoring-sim is posting scores of meet 1, session $session, $rate a minute: one per event every" \
-    "${hold}-second hold (log: $log_dir/scoring-sim.log)"
 
 # The display unit finds Lumivane on this PC and polls it on the ports of its settings.
 http_port="$(option HttpPort 80)"
@@ -71,6 +106,10 @@ unit="$(option UnitID F1)"
 started+=($!)
 echo "unit-sim plays display unit $unit and prints what it receives here: one record a line,"
 echo "live scores (1018) as the generator takes them, {\"command\":1001} while there is nothing to show."
+if [ "$ncaa" = true ]; then
+    echo "NCAA mode: event screens (1019) of the team on each event and the team results (1022) take turns,"
+    echo "one every CycleRate seconds (20 unless set in \"Setup\")."
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # Xvfb picks a free display number itself and writes it once it accepts clients.
@@ -93,10 +132,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
 fi
 
-echo "Starting Lumivane on session $session with the live-score generator started (--start); close its window or" \
-    "press Ctrl+C to stop the demo."
+echo "Starting Lumivane with the live-score generator started (--start); close its window or press Ctrl+C to" \
+    "stop the demo."
 # In the background so that a signal to this script alone (kill, a supervisor) is handled
 # at once instead of after Lumivane ends.
-"$bin/lumivane" --start --session "$session" "$@" &
+"$bin/lumivane" --start "${session_options[@]}" "$@" &
 started+=($!)
 wait "$!"

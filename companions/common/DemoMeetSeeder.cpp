@@ -148,6 +148,18 @@ DemoMeetSeeder::DemoMeetSeeder(Database& db, quint64 seed) : m_db(db), m_random(
 {
 }
 
+bool DemoMeetSeeder::isDemoMeet(int meetId)
+{
+    return meetId == ClubMeet || meetId == CollegeMeet || meetId == QualifierMeet;
+}
+
+void DemoMeetSeeder::setLastMeet(int meetId)
+{
+    if (!isDemoMeet(meetId))
+        throw std::invalid_argument("no such demo meet");
+    m_lastMeet = meetId;
+}
+
 void DemoMeetSeeder::seed()
 {
     if (m_db.query(QStringLiteral("select 1 from Meets")).next())
@@ -516,7 +528,7 @@ void DemoMeetSeeder::seedHost(RowInserter& rows)
                  QStringLiteral("EnableScoreboards"), QStringLiteral("LastMeet"), QStringLiteral("TieBreak"),
                  QStringLiteral("CheckEvents"), QStringLiteral("PercentChoice")},
                 {QStringLiteral("Kestrel Valley Gymnastics Club"), QStringLiteral("Maple Falls"), QStringLiteral("OR"),
-                 QStringLiteral("Dana Whitfield"), true, ClubMeet, QStringLiteral("1"), true, 0});
+                 QStringLiteral("Dana Whitfield"), true, m_lastMeet, QStringLiteral("1"), true, 0});
     rows.insert(QStringLiteral("ScoreApps"), {QStringLiteral("AppID"), QStringLiteral("AppName")},
                 {1, QStringLiteral("Kestrova")});
     rows.insert(QStringLiteral("ScoreApps"), {QStringLiteral("AppID"), QStringLiteral("AppName")},

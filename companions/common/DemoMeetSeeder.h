@@ -29,6 +29,11 @@ public:
 
     explicit DemoMeetSeeder(Database& db, quint64 seed = 2027);
 
+    static bool isDemoMeet(int meetId);
+    // The meet Host names as the one the scoring program used last, which Lumivane and the
+    // scoring simulator open by default: the club meet unless set. Throws for a meet the
+    // demo does not have.
+    void setLastMeet(int meetId);
     // Throws when the database already holds meets.
     void seed();
 
@@ -66,6 +71,7 @@ private:
 
     Database& m_db;
     DeterministicRandom m_random;
+    int m_lastMeet = ClubMeet;
     QList<Gymnast> m_gymnasts;
 };
 

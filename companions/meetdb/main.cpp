@@ -39,10 +39,12 @@ int create(const QString& address, const QString& requestedVersion)
     return 0;
 }
 
-int seed(const QString& address, quint64 seedValue)
+int seed(const QString& address, quint64 seedValue, int lastMeet)
 {
     auto db = openMeetDatabase(address);
-    DemoMeetSeeder(*db, seedValue).seed();
+    DemoMeetSeeder seeder(*db, seedValue);
+    seeder.setLastMeet(lastMeet);
+    seeder.seed();
     printLine(QStringLiteral("Seeded the demo meets into %1").arg(address));
     return 0;
 }
@@ -158,7 +160,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Creates, seeds and inspects meet databases.\n\n"
         "  meetdb create DB [--schema-version X.Y.Z.W]\n"
-        "  meetdb seed DB --demo [--seed K]\n"
+        "  meetdb seed DB --demo [--seed K] [--last-meet ID]\n"
         "  meetdb info DB\n"
         "  meetdb register NAME DB\n\n"
         "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
@@ -172,7 +174,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Seed the demo meets."));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the demo data."),
                                         QStringLiteral("K"), QStringLiteral("2027"));
-    parser.addOptions({versionOption, demoOption, seedOption});
+    const QCommandLineOption lastMeetOption(
+        QStringLiteral("last-meet"),
+        QStringLiteral("The demo meet the scoring program used last, which Lumivane opens on (default 1, the club "
+                       "meet; 2 is the collegiate meet)."),
+        QStringLiteral("ID"), QString::number(DemoMeetSeeder::ClubMeet));
+    parser.addOptions({versionOption, demoOption, seedOption, lastMeetOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -190,7 +197,14 @@ int main(int argc, char* argv[])
             const quint64 seedValue = parser.value(seedOption).toULongLong(&ok);
             if (!ok)
                 return usageError(QStringLiteral("--seed wants a whole number"));
-            return seed(args.at(1), seedValue);
+            const int lastMeet = parser.value(lastMeetOption).toInt(&ok);
+            if (!ok || !DemoMeetSeeder::isDemoMeet(lastMeet))
+                return usageError(
+                    QStringLiteral("--last-meet wants a demo meet: %1 (club), %2 (collegiate) or %3 (qualifier)")
+                        .arg(DemoMeetSeeder::ClubMeet)
+                        .arg(DemoMeetSeeder::CollegeMeet)
+                        .arg(DemoMeetSeeder::QualifierMeet));
+            return seed(args.at(1), seedValue, lastMeet);
         }
         if (command == QLatin1String("info") && args.size() == 2)
             return info(args.at(1));

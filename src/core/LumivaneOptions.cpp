@@ -44,6 +44,15 @@ NcaaOptions LumivaneOptions::readNcaaOptions() const
     return options;
 }
 
+void LumivaneOptions::writeOperatorSettings(const OperatorSettings& settings)
+{
+    m_options.writeInteger(RefreshIntervalValue, settings.RefreshInterval);
+    m_options.writeInteger(CycleRateValue, settings.CycleRate);
+    m_options.writeBoolean(OpenScoringValue, settings.OpenScoring);
+    m_options.writeString(UnitIDValue, settings.UnitID);
+    m_options.sync();
+}
+
 void LumivaneOptions::writeNcaaOptions(const NcaaOptions& options)
 {
     m_options.writeBoolean(NCAAModeValue, options.NCAAMode);

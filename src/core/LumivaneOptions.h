@@ -25,6 +25,8 @@ public:
 
     OperatorSettings readOperatorSettings() const;
     NcaaOptions readNcaaOptions() const;
+    // The four values of the settings window, written as they are.
+    void writeOperatorSettings(const OperatorSettings& settings);
     void writeNcaaOptions(const NcaaOptions& options);
 
 private:

@@ -27,7 +27,7 @@ struct OperatorSettings;
 // The live-score generator in the main window: Start, Stop and "Pause Scoreboard
 // Display", the status panel, the locking of the choices while it runs, and the polling
 // timer's rounds. The only place that shows Start or Stop and sets the polling interval.
-// The NCAA cycle timer is started and stopped here; its screens are another part's.
+// The NCAA cycle timer is started and stopped here; its screens are NcaaScreenCycle's.
 class LiveScoreGenerator : public QObject, public GeneratorStateView {
     Q_OBJECT
 public:

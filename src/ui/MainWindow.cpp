@@ -3,10 +3,14 @@
 #include "core/OperatorMessages.h"
 #include "core/ProgramRestart.h"
 #include "ui/ConnectingNotice.h"
+#include "ui/CountdownQueue.h"
+#include "ui/CountdownWindow.h"
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/GeneratorRowsView.h"
 #include "ui/GeneratorStatusBox.h"
 #include "ui/LiveScoreGenerator.h"
+#include "ui/NcaaScreenCycle.h"
+#include "ui/SettingsWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -174,6 +178,12 @@ void MainWindow::attachParts()
         *m_liveScores, m_lumivaneKey, m_services.unitService, this);
     connect(this, &MainWindow::windowShown, m_displayUnits, &DisplayUnitAttachment::start);
     connect(this, &MainWindow::windowClosing, m_displayUnits, &DisplayUnitAttachment::stop);
+
+    m_ncaaCycle =
+        new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
+                            {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
+                             m_state.settings, m_displayUnits->commands(), m_timer4},
+                            this);
 }
 
 void MainWindow::buildMenu()
@@ -217,6 +227,8 @@ void MainWindow::buildRibbon()
                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_dxbtnLocateServer = ribbonButton(QStringLiteral("dxbtnLocateServer"), QStringLiteral("Manage Servers"),
                                        style()->standardIcon(QStyle::SP_DriveNetIcon));
+    connect(m_dxbtnCountdown, &QToolButton::clicked, this, &MainWindow::openCountdown);
+    connect(m_dxbtnSetupUnits, &QToolButton::clicked, this, &MainWindow::openSettings);
     connect(m_dxbtnLocateServer, &QToolButton::clicked, this, &MainWindow::manageServers);
 
     m_dblcboMeets = new QComboBox;
@@ -520,6 +532,21 @@ void MainWindow::manageServers()
     selectLastMeet();
     applyEventGroupChoice(1);
     applyEventGroupChoice(2);
+}
+
+void MainWindow::openCountdown()
+{
+    CountdownQueue output(m_displayUnits->commands());
+    CountdownWindow window(m_clock, m_state.screens.countdown, output, this);
+    window.exec();
+}
+
+void MainWindow::openSettings()
+{
+    SettingsWindow window(m_lumivaneKey, m_services.messages, this);
+    window.exec();
+    refreshEventGroups();
+    m_state.settings = LumivaneOptions(m_lumivaneKey).readOperatorSettings();
 }
 
 } // namespace lumivane

@@ -31,6 +31,7 @@ class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
 class LiveScoreGenerator;
+class NcaaScreenCycle;
 class OperatorMessages;
 class ProgramRestart;
 class ServerChooser;
@@ -82,6 +83,8 @@ public:
     DisplayUnitAttachment& displayUnits() { return *m_displayUnits; }
     // Start, Stop, the pause box and the polling rounds.
     LiveScoreGenerator& liveScores() { return *m_liveScores; }
+    // The NCAA screens of Timer4 and the "NCAA Results" menu.
+    NcaaScreenCycle& ncaaCycle() { return *m_ncaaCycle; }
     // A window to close before the server is changed ("Manage Servers"); the change is
     // refused while it stays open. Windows destroyed in the meantime are skipped.
     void closeBeforeServerChange(QWidget* window);
@@ -100,6 +103,11 @@ public:
     bool choosePrimarySession(const QString& session);
     // "Manage Servers": another server, or the same one again.
     void manageServers();
+    // "Timer": the countdown window, modal.
+    void openCountdown();
+    // "Setup": the settings window, modal; then the event groups and the four settings are
+    // read again.
+    void openSettings();
 
 Q_SIGNALS:
     // First step of showing the window after a successful start-up: services start here.
@@ -166,6 +174,7 @@ private:
     std::unique_ptr<GeneratorRowsView> m_rows;
     LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
+    NcaaScreenCycle* m_ncaaCycle = nullptr;          // a child of the window
 };
 
 } // namespace lumivane

@@ -52,6 +52,10 @@ TEST(MeetDbCommand, AnswersBadInputWithOneLineAndAnErrorCode)
         {"meetdb", {QStringLiteral("info"), missing}, 1},
         {"meetdb", {QStringLiteral("seed"), missing, QStringLiteral("--demo")}, 1},
         {"meetdb", {QStringLiteral("frobnicate"), missing}, 2},
+        {"meetdb",
+         {QStringLiteral("seed"), missing, QStringLiteral("--demo"), QStringLiteral("--last-meet"),
+          QStringLiteral("9")},
+         2},
         {"meetdb", {QStringLiteral("create"), missing, QStringLiteral("--schema-version"), QStringLiteral("5.9")}, 2},
         {"meetdb", {QStringLiteral("info"), QStringLiteral("postgresql://someone:secret@127.0.0.1/kestrova")}, 1},
         {"meetdb", {QStringLiteral("info"), QStringLiteral("postgresql://127.0.0.1:1/kestrova")}, 1},
@@ -210,3 +214,22 @@ TEST_P(MeetDbCommandOnEngine, CreatesSeedsAndDescribesADatabase)
 
 INSTANTIATE_TEST_SUITE_P(Engines, MeetDbCommandOnEngine, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
+
+TEST(MeetDbCommand, SeedsTheDemoWithAnotherMeetUsedLast)
+{
+    ScratchDatabase scratch(SqlEngine::Sqlite);
+    const QString address = scratch.address();
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 0);
+    const Outcome seeded = run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo"),
+                                                          QStringLiteral("--last-meet"), QStringLiteral("2")});
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.err.toStdString();
+    const auto db = scratch.open();
+    ResultSet host = db->query(QStringLiteral("select LastMeet from Host"));
+    ASSERT_TRUE(host.next());
+    EXPECT_EQ(host.int32(0), 2);
+    // The scoring simulator follows the scoring program's last meet.
+    const Outcome posted = run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("1"),
+                                                               QStringLiteral("--rate"), QStringLiteral("60000")});
+    ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
+    EXPECT_TRUE(posted.out.startsWith(QStringLiteral("Scoring meet 2, session 1:"))) << posted.out.toStdString();
+}

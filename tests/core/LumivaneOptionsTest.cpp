@@ -76,3 +76,35 @@ TEST(LumivaneOptions, WritesTheNcaaChoicesAsZeroOrOne)
     EXPECT_EQ(LumivaneOptions(SettingsKey::lumivane()).readNcaaOptions(),
               (NcaaOptions{true, false, false, true, false}));
 }
+
+TEST(LumivaneOptions, OperatorSettingsRoundTripAsText)
+{
+    const struct {
+        OperatorSettings written;
+        const char* refresh;
+        const char* cycle;
+        const char* openScoring;
+    } cases[] = {
+        {{45, 7, true, QStringLiteral("A2")}, "45", "7", "1"},
+        {{1, 99, false, QString()}, "1", "99", "0"},
+    };
+    for (const auto& c : cases) {
+        const SettingsSandbox sandbox;
+        options().writeString(QStringLiteral("NCAAMode"), QStringLiteral("1"));
+        LumivaneOptions(SettingsKey::lumivane()).writeOperatorSettings(c.written);
+
+        const SettingsKey written = options();
+        EXPECT_EQ(written.readString(QStringLiteral("RefreshInterval")), QLatin1String(c.refresh));
+        EXPECT_EQ(written.readString(QStringLiteral("CycleRate")), QLatin1String(c.cycle));
+        EXPECT_EQ(written.readString(QStringLiteral("OpenScoring")), QLatin1String(c.openScoring));
+        EXPECT_EQ(written.readString(QStringLiteral("UnitID"), QStringLiteral("missing")), c.written.UnitID)
+            << "a blank unit ID is stored, not left out";
+        EXPECT_EQ(written.readString(QStringLiteral("NCAAMode")), QStringLiteral("1")) << "left alone";
+
+        const OperatorSettings read = LumivaneOptions(SettingsKey::lumivane()).readOperatorSettings();
+        EXPECT_EQ(read.RefreshInterval, c.written.RefreshInterval);
+        EXPECT_EQ(read.CycleRate, c.written.CycleRate);
+        EXPECT_EQ(read.OpenScoring, c.written.OpenScoring);
+        EXPECT_EQ(read.UnitID, c.written.UnitID);
+    }
+}

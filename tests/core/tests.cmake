@@ -1,4 +1,6 @@
 lumivane_add_test(NAME core_tests SOURCES
+    CountdownTimerTest.cpp
     LumivaneOptionsTest.cpp
     ScoreFormatTest.cpp
+    SetupValuesTest.cpp
 )

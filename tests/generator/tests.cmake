@@ -3,6 +3,8 @@ lumivane_add_test(NAME generator_tests SOURCES
     GeneratorControlTest.cpp
     GeneratorStartTest.cpp
     LiveScoresEndToEndTest.cpp
+    NcaaScreenBuildersTest.cpp
+    NcaaStandingsTest.cpp
     ScoreQueuePollerTest.cpp
     ScoreQueueStatementsTest.cpp
     ScoreRowTextTest.cpp

@@ -5,21 +5,28 @@
 #include "ProgramScene.h"
 
 #include "core/DbError.h"
+#include "ui/CountdownWindow.h"
 #include "ui/GeneratorStatusBox.h"
+#include "ui/NcaaScreenCycle.h"
+#include "ui/SettingsWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -194,7 +201,7 @@ TEST_F(MainWindowTest, ReadsTheOptionsIntoTheWindowAndWritesOnlyTheNcaaChoicesOn
                            QStringLiteral("NCAAMode"), QStringLiteral("NCAASync"), QStringLiteral("NCAATeamOnly"),
                            QStringLiteral("RefreshInterval"), QStringLiteral("UnitID")}));
     EXPECT_EQ(written.value(QStringLiteral("NCAAMode")).toString(), QStringLiteral("0"));
-    EXPECT_EQ(written.value(QStringLiteral("NCAABoth")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(written.value(QStringLiteral("NCAABoth")).toString(), QStringLiteral("0")) << "one show mode at a time";
     EXPECT_EQ(written.value(QStringLiteral("NCAATeamOnly")).toString(), QStringLiteral("1"));
     EXPECT_EQ(written.value(QStringLiteral("RefreshInterval")).toString(), QStringLiteral("abc")) << "not rewritten";
 }
@@ -372,4 +379,111 @@ TEST_F(MainWindowTest, ALostConnectionInATimerRestartsTheProgram)
     EXPECT_EQ(scene.answers.messages.first(),
               (MessageText{scene.window->windowTitle(), QStringLiteral("round failed"), MessageIcon::Error}));
     EXPECT_EQ(scene.answers.messages.last(), ApplicationErrorHandler::connectionLostMessage(QStringLiteral("Gym")));
+}
+
+TEST_F(MainWindowTest, TimerAndSetupOpenTheirWindowsAndTheSettingsApplyAfterwards)
+{
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault"), QStringLiteral("Bars")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
+    scene.registerServer(database, QStringLiteral("Gym"));
+    ASSERT_TRUE(scene.startAndShow());
+    MainWindow& window = *scene.window;
+    for (const char* unit : {"F1", "A2"}) {
+        const QString address = QStringLiteral("127.0.0.%1").arg(window.state().connectedUnits.count() + 1);
+        window.state().connectedUnits.addConnection(address);
+        window.state().connectedUnits.setConnectionUnit(address, QLatin1String(unit));
+    }
+
+    // "Timer": a countdown started and stopped there reaches the main unit.
+    bool countdownShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* countdown = qobject_cast<CountdownWindow*>(QApplication::activeModalWidget());
+        if (!countdown) {
+            ADD_FAILURE() << "no countdown window";
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        countdownShown = true;
+        countdown->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+        EXPECT_EQ(window.state().screens.countdown.Status, 1);
+        countdown->findChild<QPushButton*>(QStringLiteral("btnStop"))->click();
+        countdown->findChild<QToolButton*>(QStringLiteral("sbtnClose"))->click();
+    });
+    scene.control<QToolButton>(QStringLiteral("dxbtnCountdown"))->click();
+    EXPECT_TRUE(countdownShown);
+    std::vector<UnitCommand> queued = window.state().commandQueue.takeFor(QStringLiteral("F1"));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.front().Command, CommandCode::Countdown);
+    EXPECT_EQ(window.state().screens.countdown.Status, 0);
+
+    // "Setup": the new unit ID, intervals and event names apply once the window is closed.
+    bool settingsShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
+        if (!settings) {
+            ADD_FAILURE() << "no settings window";
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        settingsShown = true;
+        settings->findChild<QSpinBox*>(QStringLiteral("EditRefresh"))->setValue(30);
+        settings->findChild<QSpinBox*>(QStringLiteral("EditDualCycleRate"))->setValue(5);
+        settings->findChild<QLineEdit*>(QStringLiteral("txtID"))->setText(QStringLiteral("a2"));
+        db->exec(QStringLiteral("update Events set Event2 = 'Uneven Bars' where EventID = 1"));
+        settings->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    scene.control<QToolButton>(QStringLiteral("dxbtnSetupUnits"))->click();
+    EXPECT_TRUE(settingsShown);
+    EXPECT_EQ(window.state().settings.RefreshInterval, 30);
+    EXPECT_EQ(window.state().settings.CycleRate, 5);
+    EXPECT_EQ(window.state().settings.UnitID, QStringLiteral("A2"));
+    EXPECT_EQ(scene.shownEvents(1), QStringList({QStringLiteral("Vault"), QStringLiteral("Uneven Bars")}));
+
+    scene.control<QAction>(QStringLiteral("mnuClearGraphics"))->trigger();
+    EXPECT_TRUE(window.state().commandQueue.takeFor(QStringLiteral("F1")).empty());
+    queued = window.state().commandQueue.takeFor(QStringLiteral("A2"));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.front().Command, CommandCode::ClearGraphics);
+}
+
+TEST_F(MainWindowTest, NcaaShowModesAreCheckedOneAtATimeAndKeptOnClose)
+{
+    MeetBuilder(*db).eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")}).meet(1, QStringLiteral("M"), 1);
+    scene.registerServer(database, QStringLiteral("Gym"));
+    ASSERT_TRUE(scene.startAndShow());
+    const auto item = [&](const char* name) { return scene.control<QAction>(QLatin1String(name)); };
+    const auto checkedItems = [&] {
+        QStringList checked;
+        for (const char* name :
+             {"mnuSynchronizeTeamResults", "mnuNCAABoth", "mnuNCAAEventsOnly", "mnuNCAATeamResultsOnly"}) {
+            if (item(name)->isChecked())
+                checked << QLatin1String(name);
+        }
+        return checked;
+    };
+
+    EXPECT_EQ(checkedItems(), QStringList{QStringLiteral("mnuNCAABoth")});
+    item("mnuNCAAEventsOnly")->trigger();
+    EXPECT_EQ(checkedItems(), QStringList{QStringLiteral("mnuNCAAEventsOnly")});
+    item("mnuNCAAEventsOnly")->trigger();
+    EXPECT_EQ(checkedItems(), QStringList{QStringLiteral("mnuNCAAEventsOnly")}) << "choosing it again keeps it";
+    item("mnuSynchronizeTeamResults")->trigger();
+    item("mnuNCAATeamResultsOnly")->trigger();
+    EXPECT_EQ(checkedItems(),
+              (QStringList{QStringLiteral("mnuSynchronizeTeamResults"), QStringLiteral("mnuNCAATeamResultsOnly")}));
+    EXPECT_EQ(scene.window->ncaaCycle().showMode(), NcaaShowMode::TeamsOnly);
+    item("mnuSynchronizeTeamResults")->trigger();
+    item("mnuSynchronizeTeamResults")->trigger();
+    EXPECT_TRUE(item("mnuSynchronizeTeamResults")->isChecked()) << "the toggle goes both ways";
+
+    scene.window->close();
+    const SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
+    const std::map<QString, QString> expected{{QStringLiteral("NCAASync"), QStringLiteral("1")},
+                                              {QStringLiteral("NCAABoth"), QStringLiteral("0")},
+                                              {QStringLiteral("NCAAEventsOnly"), QStringLiteral("0")},
+                                              {QStringLiteral("NCAATeamOnly"), QStringLiteral("1")}};
+    for (const auto& [value, text] : expected)
+        EXPECT_EQ(options.readString(value), text) << qPrintable(value);
 }

@@ -3,10 +3,16 @@ lumivane_add_test(NAME main_window_tests GUI SOURCES
     GeneratorWindowTest.cpp
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
+    NcaaWindowTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
 
 lumivane_add_test(NAME server_window_tests GUI SOURCES
     OperatorDialogsTest.cpp
     ServerWindowsTest.cpp
+)
+
+lumivane_add_test(NAME tool_window_tests GUI SOURCES
+    CountdownWindowTest.cpp
+    SettingsWindowTest.cpp
 )

@@ -2,6 +2,8 @@
 // the generator again after it restarts.
 #include "UnitTestSupport.h"
 
+#include "units/DisplayCommands.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +65,37 @@ TEST(UnitSim, PrintsEveryRecordOfItsUnitAsOneLine)
     const ProcessResult other = runServing(QStringLiteral("unit-sim"), simArguments(harness, "A2", 2));
     ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
     EXPECT_EQ(other.out.toStdString(), "{\"command\":1001}\n{\"command\":1001}\n");
+}
+
+TEST(UnitSim, PrintsNcaaEventAndCountdownRecordsWithTheirFieldsInOrder)
+{
+    ServiceHarness harness;
+    setUpGenerators(harness.state, {QStringLiteral("Vault")});
+    // The main unit has called before, so commands can be queued for it.
+    harness.state.connectedUnits.addConnection(QStringLiteral("127.0.0.9"));
+    harness.state.connectedUnits.setConnectionUnit(QStringLiteral("127.0.0.9"), QStringLiteral("F1"));
+    NcaaEventScreen& ncaa = harness.state.screens.ncaaEvent;
+    ncaa.Team = QStringLiteral("O'Malley's");
+    ncaa.EvName = QStringLiteral("Beam");
+    for (NcaaEventLine& line : ncaa.Scores)
+        line = {QStringLiteral(" "), QStringLiteral(" ")};
+    ncaa.Scores[0] = {QStringLiteral("Ava Brooks"), QStringLiteral(" 9.850")};
+    ncaa.EvScore = QStringLiteral(" 9.850");
+    ncaa.TmScore = QStringLiteral(" 39.400");
+    harness.state.screens.countdown = {1, {QStringLiteral("Warm-up"), QString()}, QStringLiteral("04:59")};
+    DisplayCommands commands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings);
+    commands.queueNcaaEvent();
+    commands.queueCountdown();
+
+    const ProcessResult main = runServing(QStringLiteral("unit-sim"), simArguments(harness, "F1", 1));
+    ASSERT_EQ(main.exitCode, 0) << main.err.toStdString();
+    const QString blank = QStringLiteral("{\"name\":\" \",\"score\":\" \"}");
+    EXPECT_EQ(main.out,
+              QStringLiteral("{\"command\":1019,\"team\":\"O'Malley's\",\"evname\":\"Beam\",\"evscore\":\" 9.850\","
+                             "\"tmscore\":\" 39.400\",\"scores\":[{\"name\":\"Ava Brooks\",\"score\":\" 9.850\"},")
+                  + QStringList(5, blank).join(QLatin1Char(','))
+                  + QStringLiteral("]}\n"
+                                   "{\"command\":1021,\"status\":1,\"text\":[\"Warm-up\",\"\"],\"time\":\"04:59\"}\n"));
 }
 
 TEST(UnitSim, FindsTheGeneratorAgainAfterARestart)

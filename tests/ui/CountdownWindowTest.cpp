@@ -1,0 +1,201 @@
+// "Countdown Timer" driven headless on a fake clock: its controls, Start and Stop, the
+// restart box, and that it stays open while it counts.
+#include "ui/CountdownWindow.h"
+
+#include "FakeClock.h"
+#include "RecordingCountdownOutput.h"
+
+#include "core/CountdownMessage.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+class CountdownWindowTest : public ::testing::Test {
+protected:
+    CountdownWindowTest() { window.show(); }
+
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            ADD_FAILURE() << "no control " << name;
+        return found;
+    }
+    QSpinBox* spin(const char* name) const { return control<QSpinBox>(name); }
+    // Lets whichever of the countdown's timers runs fire once, on the fake clock.
+    void tick()
+    {
+        auto* countdownTimer = control<QTimer>("Timer1");
+        auto* restartTimer = control<QTimer>("Timer2");
+        ASSERT_TRUE(countdownTimer->isActive() || restartTimer->isActive());
+        if (countdownTimer->isActive()) {
+            clock.advance(countdownTimer->interval());
+            window.countdown().countdownTick();
+        } else {
+            clock.advance(restartTimer->interval());
+            window.countdown().restartTick();
+        }
+    }
+    bool counting() const
+    {
+        return control<QPushButton>("btnStart")->isHidden() && !control<QPushButton>("btnStop")->isHidden();
+    }
+
+    FakeClock clock;
+    CountdownScreen timerInfo;
+    RecordingCountdownOutput output{timerInfo};
+    CountdownWindow window{clock, timerInfo, output};
+};
+
+} // namespace
+
+TEST_F(CountdownWindowTest, OpensWithEveryControlOfTheCountdown)
+{
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmCountdown"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Countdown Timer"));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    const struct {
+        const char* name;
+        int maximum;
+        int value;
+        bool enabled;
+    } spins[] = {{"EditMinutes1", 999, 1, true},
+                 {"EditSeconds1", 59, 0, true},
+                 {"EditMinutes2", 999, 0, false},
+                 {"EditSeconds2", 59, 0, false}};
+    for (const auto& s : spins) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(spin(s.name)->minimum(), 0);
+        EXPECT_EQ(spin(s.name)->maximum(), s.maximum);
+        EXPECT_EQ(spin(s.name)->value(), s.value);
+        EXPECT_EQ(spin(s.name)->isEnabled(), s.enabled);
+    }
+    EXPECT_EQ(control<QCheckBox>("chkRestart")->text(), QStringLiteral("Restart when finished?"));
+    EXPECT_FALSE(control<QCheckBox>("chkRestart")->isChecked());
+    EXPECT_EQ(control<QGroupBox>("grpTime")->title(), QStringLiteral("Time Remaining"));
+    EXPECT_TRUE(control<QLabel>("lblRemain")->font().bold());
+    EXPECT_TRUE(control<QLabel>("lblRemain")->text().isEmpty());
+
+    auto* pages = control<QTabWidget>("pgCountdown");
+    EXPECT_EQ(pages->currentWidget(), control<QWidget>("tabCountdown"));
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Countdown"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Restart"));
+    EXPECT_EQ(pages->indexOf(control<QWidget>("tabRestart")), 1);
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool readOnly;
+    } memos[] = {{"memCountdown", defaultCountdownLines(), false},
+                 {"memRestart", defaultRestartLines(), false},
+                 {"Memo1", messageColumnRuler(), true},
+                 {"Memo2", messageLineNumbers(), true}};
+    for (const auto& m : memos) {
+        SCOPED_TRACE(m.name);
+        auto* memo = control<QPlainTextEdit>(m.name);
+        EXPECT_EQ(memo->toPlainText(), m.lines.join(QLatin1Char('\n')));
+        EXPECT_EQ(memo->isReadOnly(), m.readOnly);
+        EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    }
+    EXPECT_EQ(control<QLabel>("lblLines")->text(), QStringLiteral("12"));
+    EXPECT_EQ(control<QLabel>("lblChars")->text(), QStringLiteral("32"));
+
+    EXPECT_FALSE(control<QPushButton>("btnStart")->isHidden());
+    EXPECT_TRUE(control<QPushButton>("btnStart")->isDefault());
+    EXPECT_TRUE(control<QPushButton>("btnStop")->isHidden());
+    EXPECT_EQ(control<QToolButton>("sbtnClose")->text(), QStringLiteral("Close Window"));
+    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+    EXPECT_FALSE(control<QTimer>("Timer2")->isActive());
+}
+
+TEST_F(CountdownWindowTest, StartCountsDownOnTheWindowAndStopEndsIt)
+{
+    spin("EditMinutes1")->setValue(0);
+    spin("EditSeconds1")->setValue(0);
+    QTest::mouseClick(control<QPushButton>("btnStart"), Qt::LeftButton);
+    EXPECT_FALSE(counting()) << "0:00 starts nothing";
+    EXPECT_TRUE(output.queued.empty());
+
+    spin("EditSeconds1")->setValue(3);
+    control<QPlainTextEdit>("memCountdown")->setPlainText(QStringLiteral("Warm-up\nends in\n"));
+    QTest::mouseClick(control<QPushButton>("btnStart"), Qt::LeftButton);
+    ASSERT_TRUE(counting());
+    EXPECT_TRUE(control<QPushButton>("btnStop")->isDefault());
+    EXPECT_FALSE(control<QToolButton>("sbtnClose")->isEnabled());
+    EXPECT_FALSE(control<QTabWidget>("pgCountdown")->isEnabled());
+    EXPECT_TRUE(spin("EditMinutes1")->isEnabled());
+
+    // It cannot be closed while it counts, neither by Escape nor otherwise.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+
+    tick();
+    EXPECT_EQ(control<QLabel>("lblRemain")->text(), QStringLiteral("00:03"));
+    ASSERT_EQ(output.queued.size(), 2u);
+    EXPECT_EQ(output.queued[1].Text, (QStringList{QStringLiteral("Warm-up"), QStringLiteral("ends in")}));
+    EXPECT_EQ(output.queued[1].Time, QStringLiteral("00:03"));
+    tick();
+    EXPECT_EQ(control<QLabel>("lblRemain")->text(), QStringLiteral("00:02"));
+
+    QTest::mouseClick(control<QPushButton>("btnStop"), Qt::LeftButton);
+    EXPECT_FALSE(counting());
+    EXPECT_TRUE(control<QPushButton>("btnStart")->isDefault());
+    EXPECT_TRUE(control<QToolButton>("sbtnClose")->isEnabled());
+    EXPECT_TRUE(control<QTabWidget>("pgCountdown")->isEnabled());
+    EXPECT_TRUE(control<QLabel>("lblRemain")->text().isEmpty());
+    EXPECT_EQ(output.queued.back().Status, 0);
+
+    QTest::mouseClick(control<QToolButton>("sbtnClose"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CountdownWindowTest, RestartBoxOpensTheRestartPeriodAndItsCaption)
+{
+    auto* restart = control<QCheckBox>("chkRestart");
+    auto* pages = control<QTabWidget>("pgCountdown");
+    restart->click();
+    for (const char* name : {"EditMinutes2", "EditSeconds2", "lblMinutes2", "lblSeconds2"})
+        EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
+    pages->setCurrentWidget(control<QWidget>("tabRestart"));
+    restart->click();
+    for (const char* name : {"EditMinutes2", "EditSeconds2", "lblMinutes2", "lblSeconds2"})
+        EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(pages->currentWidget(), control<QWidget>("tabCountdown")) << "unticking shows the countdown message";
+
+    restart->click();
+    spin("EditMinutes1")->setValue(0);
+    spin("EditSeconds1")->setValue(1);
+    spin("EditSeconds2")->setValue(2);
+    QTest::mouseClick(control<QPushButton>("btnStart"), Qt::LeftButton);
+    tick(); // 00:01
+    tick(); // 00:00
+    tick(); // the restart period begins
+    EXPECT_EQ(control<QGroupBox>("grpTime")->title(), QStringLiteral("Time Until Restart"));
+    EXPECT_EQ(output.queued.back().Status, 2);
+    EXPECT_EQ(output.queued.back().Text, defaultRestartLines());
+    tick();
+    EXPECT_EQ(control<QLabel>("lblRemain")->text(), QStringLiteral("00:02"));
+    EXPECT_TRUE(counting());
+    EXPECT_FALSE(window.close());
+
+    QTest::mouseClick(control<QPushButton>("btnStop"), Qt::LeftButton);
+    EXPECT_FALSE(counting());
+    EXPECT_EQ(output.queued.back().Status, 0);
+}

@@ -1,0 +1,140 @@
+// The NCAA cycle in the main window on the demo's collegiate meet: the event and team screens
+// that Timer4's ticks queue for the main scoreboard unit, as the "NCAA Results" menu says.
+#include "DemoMeetSeeder.h"
+#include "ProgramScene.h"
+#include "ScoringSimulator.h"
+
+#include "generator/NcaaTeamScreenBuilder.h"
+#include "ui/LiveScoreGenerator.h"
+#include "ui/NcaaScreenCycle.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <map>
+
+using namespace lumivane;
+using namespace lumivane::test;
+
+namespace {
+
+class NcaaWindow : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    void SetUp() override
+    {
+        m_database = std::make_unique<ScratchDatabase>(GetParam());
+        DemoMeetSeeder(*m_database->createMeetSchema()).seed();
+        m_scene.registerServer(*m_database, QStringLiteral("Demo Meet"));
+        ASSERT_TRUE(m_scene.startAndShow());
+        // The main scoreboard unit is connected.
+        window().state().connectedUnits.addConnection(QStringLiteral("127.0.0.1"));
+        window().state().connectedUnits.setConnectionUnit(QStringLiteral("127.0.0.1"), QStringLiteral("F1"));
+    }
+
+    MainWindow& window() const { return *m_scene.window; }
+    QAction* item(const char* name) const { return m_scene.control<QAction>(QLatin1String(name)); }
+    void startOnTheCollegeMeet()
+    {
+        m_scene.chooseMeet(DemoMeetSeeder::CollegeMeet);
+        auto* session = m_scene.control<QComboBox>(QStringLiteral("cboSession1"));
+        session->setCurrentIndex(session->findText(QStringLiteral("1")));
+        m_scene.control<QCheckBox>(QStringLiteral("chkNCAA"))->setChecked(true);
+        m_scene.control<QPushButton>(QStringLiteral("btnScoreStart"))->click();
+        ASSERT_TRUE(window().ncaaTimer().isActive());
+        EXPECT_EQ(window().ncaaTimer().interval(), 20000);
+        // The test drives the rounds and the ticks itself.
+        window().pollingTimer().stop();
+        window().ncaaTimer().stop();
+    }
+    // One tick of Timer4, and what it queued for the main unit: "<event> <team>" for an
+    // event screen, "teams" for the team screen, "-" for nothing.
+    QString tick()
+    {
+        window().ncaaCycle().showNextScreen();
+        const std::vector<UnitCommand> queued = window().state().commandQueue.takeFor(QStringLiteral("F1"));
+        if (queued.empty())
+            return QStringLiteral("-");
+        EXPECT_EQ(queued.size(), 1u);
+        const ScreenRecords& screens = window().state().screens;
+        if (queued.front().Command == CommandCode::NCAAEvent)
+            return screens.ncaaEvent.EvName + QLatin1Char(' ') + screens.ncaaEvent.Team;
+        EXPECT_EQ(queued.front().Command, CommandCode::Results);
+        return QStringLiteral("teams");
+    }
+    QString gymOf(int num) const
+    {
+        ResultSet row = window().database()->query(
+            QStringLiteral(
+                "select g.%1 from Gymnasts n join Gyms g on g.GymID = n.Gym where n.MeetID = ? and n.Num = ?")
+                .arg(SqlDialect::name(QStringLiteral("Short Name"))),
+            {DemoMeetSeeder::CollegeMeet, num});
+        return row.next() ? row.text(0) : QString();
+    }
+
+    ProgramScene m_scene;
+    std::unique_ptr<ScratchDatabase> m_database;
+};
+
+} // namespace
+
+TEST_P(NcaaWindow, EachTickQueuesTheNextEventScreenOrTheTeamResultsForTheMainUnit)
+{
+    startOnTheCollegeMeet();
+
+    // No team on any event yet: only the team results are shown, and with events only
+    // nothing at all.
+    EXPECT_EQ(tick(), QStringLiteral("teams"));
+    const ResultsScreen& results = window().state().screens.results;
+    EXPECT_EQ(results.ResType, 1);
+    int teams = 0;
+    for (const ResultsRow& row : results.Rows)
+        teams += row.Team.isEmpty() ? 0 : 1;
+    EXPECT_EQ(teams, 4) << "the four colleges";
+    EXPECT_EQ(results.Rows[0].Place, QStringLiteral("1"));
+    item("mnuNCAAEventsOnly")->trigger();
+    EXPECT_EQ(tick(), QStringLiteral("-"));
+    EXPECT_EQ(window().state().liveScores.ncaaIndex, 1);
+
+    // The scoring program posts the next rotation's first score on each event; a polling
+    // round puts each gymnast's team on the event.
+    const auto scoringProgram = m_database->open();
+    ScoringSimulator scoring(*scoringProgram, SimulationOptions{DemoMeetSeeder::CollegeMeet, QStringLiteral("1"), 3});
+    std::map<int, QString> teamOnEvent;
+    for (int post = 0; post < 4; ++post) {
+        const PostedScore score = scoring.postNext();
+        teamOnEvent[score.event] = gymOf(score.num);
+    }
+    ASSERT_EQ(teamOnEvent.size(), 4u);
+    window().liveScores().runPollingRound();
+
+    item("mnuNCAABoth")->trigger();
+    const QStringList events{QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"),
+                             QStringLiteral("Floor")};
+    QStringList expected;
+    for (int event = 1; event <= 4; ++event)
+        expected << events[event - 1] + QLatin1Char(' ') + teamOnEvent[event];
+    expected << QStringLiteral("teams") << expected.first();
+    QStringList shown;
+    for (int i = 0; i < 6; ++i)
+        shown << tick();
+    EXPECT_EQ(shown, expected);
+    const NcaaEventScreen& vault = window().state().screens.ncaaEvent;
+    EXPECT_EQ(vault.EvScore.size(), 6);
+    EXPECT_EQ(vault.TmScore.size(), 7);
+    EXPECT_NE(vault.Scores[0].Name, QStringLiteral(" "));
+
+    // Team results only, synchronised to the rotation when the toggle says so.
+    item("mnuNCAATeamResultsOnly")->trigger();
+    item("mnuSynchronizeTeamResults")->trigger();
+    EXPECT_EQ(tick(), QStringLiteral("teams"));
+    ResultsScreen synchronised;
+    NcaaTeamScreenBuilder(*window().database())
+        .build(DemoMeetSeeder::CollegeMeet, *window().eventGroup(1), QStringLiteral("1"), true, synchronised);
+    for (std::size_t row = 0; row < 7; ++row) {
+        EXPECT_EQ(results.Rows[row].Team, synchronised.Rows[row].Team) << row;
+        EXPECT_EQ(results.Rows[row].Score, synchronised.Rows[row].Score) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NcaaWindow, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
