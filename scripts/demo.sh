@@ -81,12 +81,14 @@ number_option() { # a whole number of at least 1, else the default
 # leaving scores queued for minutes. In NCAA mode it plays the collegiate meet's first
 # session, whose squads rotate, and Lumivane opens on that meet's sessions.
 session_options=()
+primary_options=()
 if [ "$ncaa" = true ]; then
     rate="${LUMIVANE_DEMO_RATE:-20}"
     echo "scoring-sim is posting scores of $scored, $rate a minute (log: $log_dir/scoring-sim.log)"
 else
     session=1
     session_options=(--session "$session")
+    primary_options=(--primary-session "$session")
     events=4
     hold="$(number_option RefreshInterval 60)"
     rate="${LUMIVANE_DEMO_RATE:-$(awk -v e="$events" -v h="$hold" 'BEGIN { printf "%.2f", e * 60 / (h + 8) }')}"
@@ -136,6 +138,6 @@ echo "Starting Lumivane with the live-score generator started (--start); close i
     "stop the demo."
 # In the background so that a signal to this script alone (kill, a supervisor) is handled
 # at once instead of after Lumivane ends.
-"$bin/lumivane" --start "${session_options[@]}" "$@" &
+"$bin/lumivane" --start "${primary_options[@]}" "$@" &
 started+=($!)
 wait "$!"

@@ -20,8 +20,9 @@ int main(int argc, char* argv[])
         QString::fromLatin1(lumivane::ProgramRestart::UnattendedStartOption),
         QStringLiteral("Start the live-score generator once the window is shown; after a lost server connection, "
                        "restart without waiting for the operator."));
+    // Not "--session": QApplication takes -session and --session for X11 session management.
     const QCommandLineOption primarySession(
-        QStringLiteral("session"),
+        QStringLiteral("primary-session"),
         QStringLiteral("Choose session CODE of the meet shown at start-up as the primary session (before --start "
                        "presses Start)."),
         QStringLiteral("CODE"));

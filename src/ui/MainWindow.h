@@ -98,7 +98,7 @@ public:
     void applyEventGroupChoice(int generator);
     void applyDualChoice();
     // Chooses a session of the current meet as generator 1's primary session, as the
-    // operator would (the unattended start's --session); false when the meet has none of
+    // operator would (the unattended start's --primary-session); false when the meet has none of
     // that code.
     bool choosePrimarySession(const QString& session);
     // "Manage Servers": another server, or the same one again.
