@@ -33,6 +33,7 @@ class GeneratorStatusBox;
 class LiveScoreGenerator;
 class OperatorMessages;
 class ProgramRestart;
+class ResultsWindow;
 class ServerChooser;
 
 // What the main window asks of the operator and of the system; tests put scripted ones here.
@@ -100,6 +101,9 @@ public:
     bool choosePrimarySession(const QString& session);
     // "Manage Servers": another server, or the same one again.
     void manageServers();
+    // "Results": the one results window, opened or brought back.
+    void showResults();
+    ResultsWindow* resultsWindow() const;
 
 Q_SIGNALS:
     // First step of showing the window after a successful start-up: services start here.
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<GeneratorRowsView> m_rows;
     LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
+    QPointer<ResultsWindow> m_results;               // a window of its own, freed when closed
 };
 
 } // namespace lumivane

@@ -10,3 +10,8 @@ lumivane_add_test(NAME server_window_tests GUI SOURCES
     OperatorDialogsTest.cpp
     ServerWindowsTest.cpp
 )
+
+lumivane_add_test(NAME results_window_tests GUI SOURCES
+    CheckedComboBoxTest.cpp
+    ResultsWindowTest.cpp
+)
