@@ -13,5 +13,7 @@ lumivane_add_test(NAME server_window_tests GUI SOURCES
 
 lumivane_add_test(NAME results_window_tests GUI SOURCES
     CheckedComboBoxTest.cpp
+    ResultsReachUnitSimTest.cpp
     ResultsWindowTest.cpp
 )
+add_dependencies(results_window_tests unit-sim)
