@@ -175,7 +175,13 @@ ResultsWindow::ResultsWindow(ResultsWindowServices services, std::optional<int> 
     createData(mainMeetId);
 }
 
-ResultsWindow::~ResultsWindow() = default;
+ResultsWindow::~ResultsWindow()
+{
+    // The controls and lists go after this window's own members: whatever they signal while
+    // they are taken down (a drop-down losing its items) must not reach these handlers.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void ResultsWindow::buildControls()
 {

@@ -77,7 +77,8 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     ASSERT_TRUE(results->isRunning());
 
     const QString request = results->findChild<QListWidget*>(QStringLiteral("lstQueue"))->item(0)->text();
-    ResultComputation core(*database.open());
+    const auto meet = database.open();
+    ResultComputation core(*meet);
     core.computeRows(request);
     ASSERT_FALSE(core.rows().isEmpty());
     QStringList expected;
@@ -103,6 +104,15 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
         std::make_exception_ptr(DbError(DbError::ConnectionLost, QStringLiteral("server gone"))));
     EXPECT_FALSE(results->cycleTimer().isActive());
     EXPECT_TRUE(unit.stop()) << unit.report();
+
+    // Closed, it is freed and forgotten; the next click opens a new one.
+    results->findChild<QPushButton*>(QStringLiteral("btnStop"))->click();
+    results->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(results);
+    EXPECT_EQ(main.resultsWindow(), nullptr);
+    resultsButton->click();
+    EXPECT_NE(main.resultsWindow(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ResultsReachUnitSim, ::testing::ValuesIn(testEngines()),

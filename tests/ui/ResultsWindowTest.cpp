@@ -12,6 +12,7 @@
 #include "core/DbError.h"
 #include "results/RequestFields.h"
 #include "results/RequestText.h"
+#include "results/ResultChoiceTables.h"
 #include "results/ResultComputation.h"
 #include "ui/CheckedComboBox.h"
 #include "ui/SharedState.h"
@@ -241,6 +242,36 @@ TEST_P(ResultsWindowOnDemoMeet, SessionsAndLevelsNarrowTheLevelsAndUnlockTheAgeG
     qualifier.combo("chkcboLevels")->clickItem(0, Qt::NoModifier);
     EXPECT_FALSE(qualifier.combo("chkcboAges")->isEnabled());
     EXPECT_EQ(qualifier.combo("chkcboAges")->text(), QStringLiteral("All"));
+}
+
+TEST_P(ResultsWindowOnDemoMeet, ChosenAgeGroupsBecomeBirthdayBounds)
+{
+    WindowScene scene(demo());
+    CheckedComboBox* levels = scene.combo("chkcboLevels");
+    CheckedComboBox* ages = scene.combo("chkcboAges");
+    levels->clickItem(levels->count() - 1, Qt::NoModifier);
+    const QString level = levels->text();
+    ASSERT_TRUE(ages->isEnabled());
+    ASSERT_EQ(ages->itemText(1), QStringLiteral("Junior"));
+    ages->clickItem(1, Qt::NoModifier);
+    ages->clickItem(2, Qt::ControlModifier);
+    scene.chooseEvent("Floor");
+    scene.click("btnAdd");
+    ASSERT_EQ(scene.lines().size(), 1);
+    const QString line = scene.lines().at(0);
+
+    const std::optional<QDate> ageDate =
+        ResultChoiceTables(*scene.meet).ageDate(DemoMeetSeeder::WomenGroup, level, DemoMeetSeeder::ClubMeet);
+    ASSERT_TRUE(ageDate);
+    // Junior 10 to 12, Senior 13 to 18 on the age-determination date.
+    const QStringList latest{ageDate->addYears(-10).toString(Qt::ISODate),
+                             ageDate->addYears(-13).toString(Qt::ISODate)};
+    const QStringList earliest{ageDate->addYears(-13).addDays(1).toString(Qt::ISODate),
+                               ageDate->addYears(-19).addDays(1).toString(Qt::ISODate)};
+    EXPECT_EQ(requestField(line, EventRequestField::Levels), QStringLiteral("'%1'").arg(level));
+    EXPECT_EQ(requestField(line, EventRequestField::LatestBirthdays), latest.join(QLatin1Char(',')));
+    EXPECT_EQ(requestField(line, EventRequestField::EarliestBirthdays), earliest.join(QLatin1Char(',')));
+    EXPECT_TRUE(scene.answers.messages.isEmpty());
 }
 
 TEST_P(ResultsWindowOnDemoMeet, TheEventDecidesWhichOptionsCanBeUsed)
