@@ -14,6 +14,7 @@ bool isAllAround(const EventChoice& choice)
 
 Enabled enabled(const EventChoice& choice)
 {
+    const bool chosen = choice.eventIndex >= 0;
     const bool team = isTeam(choice);
     const bool byAllAround = choice.designation == ByAllAround;
     Enabled on;
@@ -22,8 +23,8 @@ Enabled enabled(const EventChoice& choice)
     on.allAroundCount = team && byAllAround;
     on.gyms = !team;
     on.teamIds = team && !choice.teamFieldNone;
-    on.onlyTwoAttempts = choice.eventIndex + 1 == choice.twoScore;
-    on.includeExhibition = !team && !isAllAround(choice) && choice.ncaaMode;
+    on.onlyTwoAttempts = chosen && choice.eventIndex + 1 == choice.twoScore;
+    on.includeExhibition = chosen && !team && !isAllAround(choice) && choice.ncaaMode;
     return on;
 }
 

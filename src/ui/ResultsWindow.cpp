@@ -435,7 +435,8 @@ void ResultsWindow::connectControls()
     connect(m_chkcboLevels, &CheckedComboBox::selectChange, this, &ResultsWindow::levelsChanged);
     connect(m_designate, &QButtonGroup::idClicked, this, &ResultsWindow::designationClicked);
     connect(m_team, &QButtonGroup::idClicked, this, &ResultsWindow::teamFieldClicked);
-    connect(m_chkNCAA, &QCheckBox::clicked, this, &ResultsWindow::applyEnabling);
+    // Also when the main window's meet ticks it.
+    connect(m_chkNCAA, &QCheckBox::toggled, this, &ResultsWindow::applyEnabling);
     connect(m_editAA, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_custom.writeInteger(QStringLiteral("TeamScoresAA"), text.toInt()); });
     connect(m_editCount, &QLineEdit::textChanged, this,
@@ -542,7 +543,7 @@ int ResultsWindow::chosenEventGroup() const
 
 bool ResultsWindow::showsTeam() const
 {
-    return m_cboEvents->count() > 0 && ResultChoiceRules::isTeam(eventChoice());
+    return ResultChoiceRules::isTeam(eventChoice());
 }
 
 int ResultsWindow::designation() const
@@ -714,21 +715,19 @@ void ResultsWindow::refreshTeamIdList()
 void ResultsWindow::applyEnabling()
 {
     const ResultChoiceRules::Enabled on = ResultChoiceRules::enabled(eventChoice());
-    const bool team = showsTeam();
     for (QWidget* control : std::initializer_list<QWidget*>{m_lblCount, m_lblAllCount, m_editCount, m_rgrpDesignate})
-        control->setEnabled(team && on.teamCount);
-    m_rgrpTeam->setEnabled(team && on.teamField);
-    m_editAA->setEnabled(team && on.allAroundCount);
-    m_lblAllAA->setEnabled(team && on.allAroundCount);
+        control->setEnabled(on.teamCount);
+    m_rgrpTeam->setEnabled(on.teamField);
+    m_editAA->setEnabled(on.allAroundCount);
+    m_lblAllAA->setEnabled(on.allAroundCount);
     for (QWidget* control : std::initializer_list<QWidget*>{m_chkFACannot, m_chkcboGyms, m_lblGym})
-        control->setEnabled(!team);
-    const bool teamIds = team && on.teamIds;
+        control->setEnabled(on.gyms);
     for (QWidget* control : std::initializer_list<QWidget*>{m_lblSpecific, m_lblIdToUse, m_chkcboTeamID})
-        control->setEnabled(teamIds);
-    if (teamIds)
+        control->setEnabled(on.teamIds);
+    if (on.teamIds)
         refreshTeamIdList();
     m_chk2Attempt->setEnabled(on.onlyTwoAttempts);
-    m_chkIncExhib->setEnabled(m_cboEvents->currentIndex() >= 0 && on.includeExhibition);
+    m_chkIncExhib->setEnabled(on.includeExhibition);
 }
 
 void ResultsWindow::designationClicked()

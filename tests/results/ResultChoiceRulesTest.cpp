@@ -27,6 +27,7 @@ TEST(ResultChoiceRules, EnablingFollowsTheEventAndTheTeamOptions)
         {"team by ID with Team2", choice(5, 1, false, false), {true, true, false, false, true, false, false}},
         {"team by AA", choice(5, 2, true, false), {true, false, true, false, false, false, false}},
         {"team by AA with a team ID left", choice(5, 2, false, false), {true, false, true, false, true, false, false}},
+        {"no event group", EventChoice{-1, 0, 0, 0, true, true}, {false, false, false, true, false, false, false}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(enabled(c.choice), c.enabled) << c.name;
