@@ -1,20 +1,25 @@
-// The whole way of a result screen: the main window's Results button opens the results
-// window, a queued request is started, and the real unit-sim, finding the program over
-// loopback, prints the 1022 record whose rows are the results core's rows for that request.
+// The whole way of result screens: the main window's Results button opens the results
+// window, an event, the all-around, the teams and two meets combined are queued and started,
+// and the real unit-sim, finding the program over loopback, prints their 1022 records in
+// queue order, each with the results core's rows for its request.
 #include "DemoMeetSeeder.h"
 #include "ProgramScene.h"
 #include "RunningUnitSim.h"
 
 #include "core/DbError.h"
+#include "results/RequestFields.h"
+#include "results/RequestText.h"
 #include "results/ResultComputation.h"
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/ResultsWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 
 using namespace lumivane;
@@ -68,35 +73,68 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     RunningUnitSim unit(main.displayUnits().service().udpPort(), main.displayUnits().service().httpPort());
     ASSERT_TRUE(unit.waitFor([](const QJsonObject&) { return true; })) << unit.report();
 
+    // An event, the all-around, the teams and the all-around of two meets combined, the five
+    // best of each: one screen each.
     auto* events = results->findChild<QComboBox*>(QStringLiteral("cboEvents"));
-    events->setCurrentIndex(events->findText(QStringLiteral("Floor")));
-    results->findChild<QLineEdit*>(QStringLiteral("EditTitle"))->setText(QStringLiteral("Floor \"Top\" 5"));
+    auto* title = results->findChild<QLineEdit*>(QStringLiteral("EditTitle"));
+    auto* add = results->findChild<QPushButton*>(QStringLiteral("btnAdd"));
     results->findChild<QLineEdit*>(QStringLiteral("EditPlaces"))->setText(QStringLiteral("5"));
-    results->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+    const auto queue = [&](const char* event, const QString& caption) {
+        events->setCurrentIndex(events->findText(QString::fromLatin1(event)));
+        title->setText(caption);
+        add->click();
+    };
+    queue("Floor", QStringLiteral("Floor \"Top\" 5"));
+    queue("AA", QStringLiteral("All-Around"));
+    queue("Team", QStringLiteral("Teams"));
+    results->findChild<QCheckBox*>(QStringLiteral("chkMeet2"))->setChecked(true);
+    auto* meet2 = results->findChild<QComboBox*>(QStringLiteral("dblcboMeet2"));
+    meet2->setCurrentIndex(meet2->findData(DemoMeetSeeder::QualifierMeet));
+    results->findChild<QSpinBox*>(QStringLiteral("EditPct1"))->setValue(50);
+    results->findChild<QSpinBox*>(QStringLiteral("EditPct2"))->setValue(50);
+    queue("AA", QStringLiteral("Two Meets"));
+    auto* lines = results->findChild<QListWidget*>(QStringLiteral("lstQueue"));
+    ASSERT_EQ(lines->count(), 4);
     results->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
     ASSERT_TRUE(results->isRunning());
 
-    const QString request = results->findChild<QListWidget*>(QStringLiteral("lstQueue"))->item(0)->text();
     const auto meet = database.open();
     ResultComputation core(*meet);
-    core.computeRows(request);
-    ASSERT_FALSE(core.rows().isEmpty());
-    QStringList expected;
-    for (int i = 0; i < 7; ++i) {
-        const ResultsRow row = core.rows().value(i);
-        expected << QStringList{row.Place, row.Name, row.Team, row.Score}.join(QLatin1Char('|'));
-    }
+    for (int line = 0; line < lines->count(); ++line) {
+        const QString request = lines->item(line)->text();
+        core.computeRows(request);
+        ASSERT_FALSE(core.rows().isEmpty()) << request.toStdString();
+        ASSERT_LE(core.rows().size(), 7) << request.toStdString();
+        const bool team = line == 2;
+        QStringList expected;
+        for (int i = 0; i < 7; ++i) {
+            const ResultsRow row = core.rows().value(i);
+            expected << QStringList{row.Place, team ? QStringLiteral("*") : row.Name, row.Team, row.Score}.join(
+                QLatin1Char('|'));
+        }
 
-    results->showNextScreen();
-    QJsonObject received;
-    ASSERT_TRUE(unit.waitFor([&](const QJsonObject& record) {
-        received = record;
-        return record[QStringLiteral("command")].toInt() == 1022;
-    })) << unit.report();
-    EXPECT_TRUE(unit.lastLine().startsWith("{\"command\":1022,\"restype\":0,\"title\":\"Floor \\\"Top\\\" 5\","
-                                           "\"evname\":\"FLOOR\",\"scores\":[{\"place\":"))
-        << unit.lastLine().toStdString();
-    EXPECT_EQ(recordRows(received), expected);
+        results->showNextScreen();
+        QJsonObject received;
+        ASSERT_TRUE(unit.waitFor([&](const QJsonObject& record) {
+            received = record;
+            return record[QStringLiteral("command")].toInt() == 1022
+                   && record[QStringLiteral("title")].toString() == requestField(request, RequestField::Title);
+        })) << request.toStdString()
+            << "\n"
+            << unit.report();
+        QStringList shown = recordRows(received);
+        if (team) { // a team screen leaves the names as they were
+            for (QString& row : shown)
+                row = row.section(QLatin1Char('|'), 0, 0) + QStringLiteral("|*|") + row.section(QLatin1Char('|'), 2);
+        }
+        EXPECT_EQ(shown, expected) << request.toStdString();
+        EXPECT_EQ(received[QStringLiteral("restype")].toInt(), team ? 1 : 0);
+        if (line == 0) {
+            EXPECT_TRUE(unit.lastLine().startsWith("{\"command\":1022,\"restype\":0,\"title\":\"Floor \\\"Top\\\" 5\","
+                                                   "\"evname\":\"FLOOR\",\"scores\":[{\"place\":"))
+                << unit.lastLine().toStdString();
+        }
+    }
 
     // A lost connection stops the cycle's timer with the program's other timers.
     EXPECT_TRUE(results->cycleTimer().isActive());
