@@ -259,9 +259,7 @@ void CheckedComboBox::reloadItems(bool checkAllItems)
 
 void CheckedComboBox::locateItem(int index)
 {
-    if (!canUseRecords() && !(m_loading > 0 && m_records && m_records->isOpen() && !m_dataField.isEmpty()))
-        return;
-    if (index < 0 || index >= count())
+    if (!canUseRecords() || index < 0 || index >= count())
         return;
     LoadingScope loading(m_loading, m_records);
     const QString wanted = itemText(index);

@@ -510,6 +510,9 @@ void ResultsWindow::createData(std::optional<int> mainMeetId)
 void ResultsWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
     if (QScreen* shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
 }

@@ -126,6 +126,7 @@ private:
     QTimer m_timer1;
     bool m_busy = true;
     bool m_running = false;
+    bool m_placed = false; // centred on the screen when first shown
     bool m_sessionAgeSource = false;
     std::optional<int> m_mainMeetId;
 
