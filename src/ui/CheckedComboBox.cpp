@@ -67,6 +67,12 @@ CheckedComboBox::CheckedComboBox(QWidget* parent) : QWidget(parent)
     QPalette palette = m_dropDown->palette();
     palette.setColor(QPalette::PlaceholderText, palette.color(QPalette::ButtonText));
     m_dropDown->setPalette(palette);
+    // Arrow keys, typing and the wheel would make one item the drop-down's current text; the
+    // text is the selection's.
+    connect(m_dropDown, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_dropDown->setCurrentIndex(-1);
+    });
     // Installed after the drop-down's own handlers, so this filter sees the list's clicks first.
     m_dropDown->view()->installEventFilter(this);
     m_dropDown->view()->viewport()->installEventFilter(this);

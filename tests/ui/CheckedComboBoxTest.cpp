@@ -273,6 +273,10 @@ TEST(CheckedComboBox, TheOpenListStaysOpenWhileItemsAreClicked)
     EXPECT_TRUE(selectNone->isVisible());
 
     QComboBox* dropDown = scene.combo.dropDown();
+    QTest::keyClick(dropDown, Qt::Key_Down);
+    QTest::keyClick(dropDown, Qt::Key_B);
+    EXPECT_EQ(dropDown->currentIndex(), -1) << "keys do not pick an item";
+    EXPECT_EQ(scene.combo.text(), QStringLiteral("All"));
     dropDown->showPopup();
     QAbstractItemView* list = dropDown->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
