@@ -10,6 +10,7 @@
 #include "ui/GeneratorStatusBox.h"
 #include "ui/LiveScoreGenerator.h"
 #include "ui/NcaaScreenCycle.h"
+#include "ui/ResultsWindow.h"
 #include "ui/SettingsWindow.h"
 
 #include <QCheckBox>
@@ -146,7 +147,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     attachParts();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    delete m_results;
+}
 
 void MainWindow::attachParts()
 {
@@ -243,10 +247,10 @@ void MainWindow::buildRibbon()
     meetLayout->addWidget(new QLabel(QStringLiteral("Meet")));
     meetLayout->addWidget(m_dblcboMeets, 1);
 
-    ribbon->addWidget(
-        ribbonGroup(QStringLiteral("Main"),
-                    {m_dxbtnCountdown, ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
-                                                    style()->standardIcon(QStyle::SP_FileDialogListView))}));
+    QToolButton* results = ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
+                                        style()->standardIcon(QStyle::SP_FileDialogListView));
+    connect(results, &QToolButton::clicked, this, &MainWindow::showResults);
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results}));
     ribbon->addSeparator();
     ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
     ribbon->addSeparator();
@@ -500,6 +504,34 @@ void MainWindow::applyDualChoice()
 bool MainWindow::choosePrimarySession(const QString& session)
 {
     return m_generator1->choosePrimarySession(session);
+}
+
+ResultsWindow* MainWindow::resultsWindow() const
+{
+    return m_results;
+}
+
+void MainWindow::showResults()
+{
+    if (!m_results) {
+        Database* meet = database();
+        if (!meet)
+            return;
+        const MeetRow* shown = currentMeet();
+        m_results = new ResultsWindow(
+            {*meet, m_services.messages, m_displayUnits->commands(), m_state.screens.results, m_kestrovaKey},
+            shown ? std::optional<int>(shown->MeetID) : std::nullopt);
+        m_results->setAttribute(Qt::WA_DeleteOnClose);
+        closeBeforeServerChange(m_results);
+        m_errorHandler.stopOnConnectionLoss(&m_results->cycleTimer());
+        connect(this, &MainWindow::meetChanged, m_results, &ResultsWindow::syncMeet);
+        connect(this, &MainWindow::windowClosing, m_results, &QWidget::close);
+    }
+    if (m_results->isMinimized())
+        m_results->showNormal();
+    m_results->show();
+    m_results->raise();
+    m_results->activateWindow();
 }
 
 void MainWindow::manageServers()

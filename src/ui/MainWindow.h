@@ -34,6 +34,7 @@ class LiveScoreGenerator;
 class NcaaScreenCycle;
 class OperatorMessages;
 class ProgramRestart;
+class ResultsWindow;
 class ServerChooser;
 
 // What the main window asks of the operator and of the system; tests put scripted ones here.
@@ -108,6 +109,9 @@ public:
     // "Setup": the settings window, modal; then the event groups and the four settings are
     // read again.
     void openSettings();
+    // "Results": the one results window, opened or brought back.
+    void showResults();
+    ResultsWindow* resultsWindow() const;
 
 Q_SIGNALS:
     // First step of showing the window after a successful start-up: services start here.
@@ -175,6 +179,7 @@ private:
     LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
     NcaaScreenCycle* m_ncaaCycle = nullptr;          // a child of the window
+    QPointer<ResultsWindow> m_results;               // a window of its own, freed when closed
 };
 
 } // namespace lumivane

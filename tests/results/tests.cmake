@@ -1,7 +1,10 @@
 lumivane_add_test(NAME results_tests SOURCES
     PlacingTest.cpp
     RequestTextTest.cpp
+    ResultChoiceRulesTest.cpp
+    ResultChoiceTablesTest.cpp
     ResultComputationTest.cpp
     ResultRequestBuilderTest.cpp
     ResultRequestsTest.cpp
+    ResultScreenCycleTest.cpp
 )

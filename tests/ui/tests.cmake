@@ -16,3 +16,10 @@ lumivane_add_test(NAME tool_window_tests GUI SOURCES
     CountdownWindowTest.cpp
     SettingsWindowTest.cpp
 )
+
+lumivane_add_test(NAME results_window_tests GUI SOURCES
+    CheckedComboBoxTest.cpp
+    ResultsReachUnitSimTest.cpp
+    ResultsWindowTest.cpp
+)
+add_dependencies(results_window_tests unit-sim)

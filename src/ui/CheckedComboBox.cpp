@@ -1,0 +1,362 @@
+#include "ui/CheckedComboBox.h"
+
+#include "ui/RecordListModel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace lumivane {
+
+namespace {
+
+constexpr int DropDownRows = 200;
+
+// Holds the combo's Loading flag and the records' change signal while the combo walks or
+// moves its records; the signal comes when they are resumed, with Loading still set.
+class LoadingScope {
+public:
+    LoadingScope(int& loading, RecordListModel* records) : m_loading(loading), m_records(records)
+    {
+        ++m_loading;
+        m_records->suspend();
+    }
+    ~LoadingScope()
+    {
+        m_records->resume();
+        --m_loading;
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    int& m_loading;
+    RecordListModel* m_records;
+};
+
+QToolButton* editButton(const QIcon& icon, const QString& hint)
+{
+    auto* button = new QToolButton;
+    button->setIcon(icon);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+CheckedComboBox::CheckedComboBox(QWidget* parent) : QWidget(parent)
+{
+    m_items = new QStandardItemModel(this);
+    m_dropDown = new QComboBox;
+    m_dropDown->setModel(m_items);
+    m_dropDown->setMaxVisibleItems(DropDownRows);
+    m_dropDown->setItemDelegate(new QStyledItemDelegate(m_dropDown)); // draws the check boxes
+    m_dropDown->setCurrentIndex(-1);
+    m_dropDown->setPlaceholderText(QStringLiteral("None"));
+    m_dropDown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_dropDown->setMinimumContentsLength(6);
+    // The shown text is the selection, not a hint: in the normal text colour.
+    QPalette palette = m_dropDown->palette();
+    palette.setColor(QPalette::PlaceholderText, palette.color(QPalette::ButtonText));
+    m_dropDown->setPalette(palette);
+    // Arrow keys, typing and the wheel would make one item the drop-down's current text; the
+    // text is the selection's.
+    connect(m_dropDown, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_dropDown->setCurrentIndex(-1);
+    });
+    // Installed after the drop-down's own handlers, so this filter sees the list's clicks first.
+    m_dropDown->view()->installEventFilter(this);
+    m_dropDown->view()->viewport()->installEventFilter(this);
+
+    m_selectAll = editButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Select All"));
+    m_selectNone = editButton(style()->standardIcon(QStyle::SP_DialogDiscardButton), QStringLiteral("Select None"));
+    m_selectNone->setVisible(false);
+    connect(m_selectAll, &QToolButton::clicked, this, &CheckedComboBox::checkAll);
+    connect(m_selectNone, &QToolButton::clicked, this, &CheckedComboBox::checkNone);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_dropDown, 1);
+    layout->addWidget(m_selectAll);
+    layout->addWidget(m_selectNone);
+    setFocusProxy(m_dropDown);
+}
+
+void CheckedComboBox::setRecords(RecordListModel* records)
+{
+    m_records = records;
+}
+
+RecordListModel* CheckedComboBox::records() const
+{
+    return m_records;
+}
+
+void CheckedComboBox::setAllowNone(bool allowNone)
+{
+    if (allowNone == m_allowNone)
+        return;
+    m_allowNone = allowNone;
+    m_selectNone->setVisible(allowNone);
+    if (!allowNone && m_checkedCount == 0 && count() > 0)
+        setItemChecked(0, true);
+}
+
+QString CheckedComboBox::text() const
+{
+    return m_dropDown->placeholderText();
+}
+
+int CheckedComboBox::count() const
+{
+    return m_items->rowCount();
+}
+
+QString CheckedComboBox::itemText(int index) const
+{
+    const QStandardItem* item = m_items->item(index);
+    return item ? item->text() : QString();
+}
+
+bool CheckedComboBox::isItemChecked(int index) const
+{
+    const QStandardItem* item = m_items->item(index);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void CheckedComboBox::setState(int index, bool checked)
+{
+    m_items->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckedComboBox::setItemChecked(int index, bool checked)
+{
+    if (index < 0 || index >= count())
+        return;
+    if (checked != isItemChecked(index)) {
+        setState(index, checked);
+        m_checkedCount += checked ? 1 : -1;
+    }
+    if (!m_allowNone && m_checkedCount == 0 && count() > 0) {
+        setItemChecked(0, true);
+        return; // that call told the change
+    }
+    updateText();
+    Q_EMIT selectChange();
+}
+
+void CheckedComboBox::checkAll()
+{
+    for (int i = 0; i < count(); ++i)
+        setState(i, true);
+    m_checkedCount = count();
+    updateText();
+    Q_EMIT selectChange();
+}
+
+void CheckedComboBox::checkNone()
+{
+    for (int i = 0; i < count(); ++i)
+        setState(i, false);
+    m_checkedCount = 0;
+    if (!m_allowNone && count() > 0) {
+        setItemChecked(0, true);
+        return;
+    }
+    updateText();
+    Q_EMIT selectChange();
+}
+
+void CheckedComboBox::setAllLocked(bool locked)
+{
+    if (locked == m_allLocked)
+        return;
+    m_allLocked = locked;
+    if (locked) {
+        checkAll();
+        return;
+    }
+    updateText();
+    Q_EMIT selectChange();
+}
+
+void CheckedComboBox::clickItem(int index, Qt::KeyboardModifiers modifiers)
+{
+    if (index < 0 || index >= count())
+        return;
+    if (modifiers & Qt::ShiftModifier) {
+        if (m_anchor < 0)
+            m_anchor = 0;
+        if (index != m_anchor) {
+            for (int i = qMin(index, m_anchor); i <= qMax(index, m_anchor) && i < count(); ++i) {
+                if (!isItemChecked(i)) {
+                    setState(i, true);
+                    ++m_checkedCount;
+                }
+            }
+        }
+    } else {
+        bool checked = !isItemChecked(index);
+        if (!(modifiers & Qt::ControlModifier)) {
+            for (int i = 0; i < count(); ++i)
+                setState(i, false);
+            m_checkedCount = 0;
+            checked = true;
+        }
+        setState(index, checked);
+        if (checked) {
+            ++m_checkedCount;
+        } else if (--m_checkedCount == 0 && !m_allowNone) {
+            setState(index, true); // the last checked item stays checked
+            m_checkedCount = 1;
+        }
+    }
+    updateText();
+    m_dropDown->view()->viewport()->update();
+    m_anchor = index;
+    Q_EMIT selectChange();
+}
+
+bool CheckedComboBox::canUseRecords() const
+{
+    return m_loading == 0 && !m_dataField.isEmpty() && m_records && m_records->isOpen();
+}
+
+void CheckedComboBox::reloadItems(bool checkAllItems)
+{
+    if (!canUseRecords())
+        return;
+    {
+        LoadingScope loading(m_loading, m_records);
+        QStringList values;
+        for (int row = 0; row < m_records->rowCount(); ++row)
+            values << m_records->value(row, m_dataField).toString();
+        m_records->setCurrentRow(0);
+        if (values != m_loadedValues) {
+            m_loadedValues = values;
+            m_items->clear();
+            for (const QString& value : std::as_const(values)) {
+                auto* item = new QStandardItem(value);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+                m_items->appendRow(item);
+            }
+            m_checkedCount = 0;
+            m_anchor = -1;
+            if (checkAllItems)
+                checkAll();
+            else
+                checkNone();
+        }
+    }
+    updateText();
+    Q_EMIT selectChange();
+}
+
+void CheckedComboBox::locateItem(int index)
+{
+    if (!canUseRecords() || index < 0 || index >= count())
+        return;
+    LoadingScope loading(m_loading, m_records);
+    const QString wanted = itemText(index);
+    int row = 0;
+    while (row + 1 < m_records->rowCount() && m_records->value(row, m_dataField).toString() != wanted)
+        ++row;
+    m_records->setCurrentRow(row);
+}
+
+QVariantList CheckedComboBox::checkedValues(const QString& column)
+{
+    QVariantList values;
+    for (int i = 0; i < count(); ++i) {
+        if (!isItemChecked(i))
+            continue;
+        locateItem(i);
+        values << (m_records ? m_records->current(column) : QVariant());
+    }
+    return values;
+}
+
+QString CheckedComboBox::checkedList(const QString& column, Quoting quoting)
+{
+    QStringList list;
+    for (const QVariant& value : checkedValues(column)) {
+        QString text = value.toString();
+        if (quoting == Quoting::Single)
+            text = QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else if (quoting == Quoting::Double)
+            text = QLatin1Char('"') + text + QLatin1Char('"');
+        list << text;
+    }
+    return list.join(QLatin1Char(','));
+}
+
+void CheckedComboBox::updateText()
+{
+    int checked = 0;
+    int last = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (isItemChecked(i)) {
+            ++checked;
+            last = i;
+        }
+    }
+    QString shown;
+    if (checked == 0) {
+        shown = QStringLiteral("None");
+        m_state = SelectionState::None;
+    } else if (checked == 1) {
+        shown = itemText(last);
+        m_state = SelectionState::One;
+        locateItem(last); // the owner reads the chosen item's record
+    } else if (checked == count()) {
+        shown = QStringLiteral("All");
+        m_state = SelectionState::All;
+    } else {
+        shown = QStringLiteral("Multiple");
+        m_state = SelectionState::Several;
+    }
+    if (m_allLocked) {
+        shown = QStringLiteral("All");
+        m_state = SelectionState::All;
+    }
+    m_dropDown->setPlaceholderText(shown);
+    m_dropDown->setToolTip(shown);
+}
+
+bool CheckedComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* list = m_dropDown->view();
+    if (watched == list->viewport()
+        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = list->indexAt(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && index.isValid())
+            clickItem(index.row(), mouse->modifiers());
+        return true; // the list stays open
+    }
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space) {
+            clickItem(list->currentIndex().row(), key->modifiers() | Qt::ControlModifier);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_dropDown->hidePopup();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lumivane

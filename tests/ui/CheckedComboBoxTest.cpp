@@ -1,0 +1,299 @@
+// The checked drop-down: what it shows and reports after reloads, clicks, the buttons and the
+// lock, which record it leaves current, and how it lists the checked values.
+#include "ui/CheckedComboBox.h"
+
+#include "ui/RecordListModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+
+namespace {
+
+// Five gyms attending a meet, shown by Short_Name and listed by GymID.
+ChoiceRecords gyms(const QStringList& names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C'ville"),
+                                               QStringLiteral("D"), QStringLiteral("E")})
+{
+    ChoiceRecords records{{QStringLiteral("GymID"), QStringLiteral("Short_Name")}, {}};
+    const int ids[] = {12, 20, 31, 40, 50, 60, 70};
+    for (int i = 0; i < names.size(); ++i)
+        records.rows << QVariantList{ids[i], names.at(i)};
+    return records;
+}
+
+QString checkedPattern(const CheckedComboBox& combo)
+{
+    QString pattern;
+    for (int i = 0; i < combo.count(); ++i)
+        pattern += combo.isItemChecked(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return pattern;
+}
+
+struct ComboScene {
+    ComboScene()
+    {
+        records.setRecords(gyms());
+        combo.setRecords(&records);
+        combo.setDataField(QStringLiteral("Short_Name"));
+        combo.reloadItems(true);
+    }
+    void reloadWith(const ChoiceRecords& rows, bool checkAll = true)
+    {
+        records.setRecords(rows);
+        combo.reloadItems(checkAll);
+    }
+
+    RecordListModel records;
+    CheckedComboBox combo;
+};
+
+} // namespace
+
+TEST(CheckedComboBox, ShowsAndReportsTheCheckedItems)
+{
+    const Qt::KeyboardModifiers plain = Qt::NoModifier;
+    const struct {
+        const char* name;
+        std::function<void(ComboScene&)> act;
+        const char* checked;
+        const char* text;
+        SelectionState state;
+        int currentRow; // -1: no current record
+    } cases[] = {
+        {"reloaded: all checked", [](ComboScene&) {}, "11111", "All", SelectionState::All, 0},
+        {"reload with the same values keeps the states",
+         [&](ComboScene& s) {
+             s.combo.clickItem(2, plain);
+             s.reloadWith(gyms());
+         },
+         "00100", "C'ville", SelectionState::One, 2},
+        {"a value more rebuilds, all checked",
+         [&](ComboScene& s) {
+             s.combo.clickItem(2, plain);
+             s.reloadWith(gyms({"A", "B", "C'ville", "D", "E", "F"}));
+         },
+         "111111", "All", SelectionState::All, 0},
+        {"a value less rebuilds",
+         [&](ComboScene& s) {
+             s.combo.clickItem(2, plain);
+             s.reloadWith(gyms({"A", "B", "C'ville", "D"}));
+         },
+         "1111", "All", SelectionState::All, 0},
+        {"the same values in another order rebuild",
+         [&](ComboScene& s) {
+             s.combo.clickItem(2, plain);
+             s.reloadWith(gyms({"B", "A", "C'ville", "D", "E"}));
+         },
+         "11111", "All", SelectionState::All, 0},
+        {"an empty set gives no items",
+         [](ComboScene& s) {
+             s.reloadWith({gyms().columns, {}});
+         },
+         "", "None", SelectionState::None, -1},
+        {"a list of one checked item shows the item", [](ComboScene& s) { s.reloadWith(gyms({"A"})); }, "1", "A",
+         SelectionState::One, 0},
+        {"plain click on item 3 of five checked", [&](ComboScene& s) { s.combo.clickItem(2, plain); }, "00100",
+         "C'ville", SelectionState::One, 2},
+        {"Ctrl-click toggles one item", [](ComboScene& s) { s.combo.clickItem(3, Qt::ControlModifier); }, "11101",
+         "Multiple", SelectionState::Several, 0},
+        {"Ctrl-click cannot uncheck the only checked item",
+         [&](ComboScene& s) {
+             s.combo.clickItem(1, plain);
+             s.combo.clickItem(1, Qt::ControlModifier);
+         },
+         "01000", "B", SelectionState::One, 1},
+        {"Ctrl-click may uncheck the last item when none is allowed",
+         [&](ComboScene& s) {
+             s.combo.setAllowNone(true);
+             s.combo.clickItem(1, plain);
+             s.combo.clickItem(1, Qt::ControlModifier);
+         },
+         "00000", "None", SelectionState::None, 1},
+        {"Shift-click checks from the item clicked last and unchecks nothing",
+         [&](ComboScene& s) {
+             s.combo.clickItem(4, plain);
+             s.combo.clickItem(1, Qt::ControlModifier);
+             s.combo.clickItem(3, Qt::ShiftModifier);
+         },
+         "01111", "Multiple", SelectionState::Several, 4},
+        {"Shift-click upwards",
+         [&](ComboScene& s) {
+             s.combo.clickItem(3, plain);
+             s.combo.clickItem(1, Qt::ShiftModifier);
+         },
+         "01110", "Multiple", SelectionState::Several, 3},
+        {"Shift-click on the item clicked last changes nothing",
+         [&](ComboScene& s) {
+             s.combo.clickItem(2, plain);
+             s.combo.clickItem(2, Qt::ShiftModifier);
+         },
+         "00100", "C'ville", SelectionState::One, 2},
+        {"Shift-click before any click starts at the first item",
+         [](ComboScene& s) {
+             s.combo.setAllowNone(true);
+             s.reloadWith(gyms({"A", "B", "C", "D", "E", "F"}), false);
+             s.combo.clickItem(2, Qt::ShiftModifier);
+         },
+         "111000", "Multiple", SelectionState::Several, 0},
+        {"Select None without AllowNone leaves the first item", [](ComboScene& s) { s.combo.checkNone(); }, "10000",
+         "A", SelectionState::One, 0},
+        {"Select None with AllowNone",
+         [](ComboScene& s) {
+             s.combo.setAllowNone(true);
+             s.combo.checkNone();
+         },
+         "00000", "None", SelectionState::None, 0},
+        {"AllowNone switched off checks the first item",
+         [](ComboScene& s) {
+             s.combo.setAllowNone(true);
+             s.combo.checkNone();
+             s.combo.setAllowNone(false);
+         },
+         "10000", "A", SelectionState::One, 0},
+        {"locked with two of five checked: all checked",
+         [&](ComboScene& s) {
+             s.combo.clickItem(1, plain);
+             s.combo.clickItem(3, Qt::ControlModifier);
+             s.combo.setAllLocked(true);
+         },
+         "11111", "All", SelectionState::All, 1},
+        {"unlocked again: still all checked",
+         [&](ComboScene& s) {
+             s.combo.clickItem(1, plain);
+             s.combo.setAllLocked(true);
+             s.combo.setAllLocked(false);
+         },
+         "11111", "All", SelectionState::All, 1},
+        {"locked shows All whatever is checked",
+         [&](ComboScene& s) {
+             s.combo.setAllLocked(true);
+             s.combo.clickItem(1, plain);
+         },
+         "01000", "All", SelectionState::All, 1},
+        {"SetItemChecked on an index past the end does nothing",
+         [](ComboScene& s) { s.combo.setItemChecked(5, false); }, "11111", "All", SelectionState::All, 0},
+        {"SetItemChecked cannot leave none checked",
+         [&](ComboScene& s) {
+             s.combo.clickItem(4, plain);
+             s.combo.setItemChecked(4, false);
+         },
+         "10000", "A", SelectionState::One, 0},
+    };
+    for (const auto& c : cases) {
+        ComboScene scene;
+        c.act(scene);
+        EXPECT_EQ(checkedPattern(scene.combo).toStdString(), c.checked) << c.name;
+        EXPECT_EQ(scene.combo.text().toStdString(), c.text) << c.name;
+        EXPECT_EQ(scene.combo.selectionState(), c.state) << c.name;
+        EXPECT_EQ(scene.combo.checkedCount(), checkedPattern(scene.combo).count(QLatin1Char('1'))) << c.name;
+        EXPECT_EQ(scene.records.currentRow(), c.currentRow) << c.name;
+    }
+}
+
+TEST(CheckedComboBox, ListsTheCheckedValuesOfAnyColumn)
+{
+    ComboScene scene;
+    scene.combo.clickItem(0, Qt::NoModifier);
+    scene.combo.clickItem(2, Qt::ControlModifier);
+    const struct {
+        const char* column;
+        CheckedComboBox::Quoting quoting;
+        const char* list;
+    } cases[] = {
+        {"GymID", CheckedComboBox::Quoting::None, "12,31"},
+        {"Short_Name", CheckedComboBox::Quoting::Single, "'A','C''ville'"},
+        {"Short_Name", CheckedComboBox::Quoting::Double, "\"A\",\"C'ville\""},
+    };
+    for (const auto& c : cases) {
+        scene.records.setCurrentRow(4);
+        EXPECT_EQ(scene.combo.checkedList(QString::fromLatin1(c.column), c.quoting).toStdString(), c.list) << c.list;
+        EXPECT_EQ(scene.records.currentRow(), 2) << "the record of the last checked item";
+    }
+    scene.combo.setAllowNone(true);
+    scene.combo.checkNone();
+    EXPECT_EQ(scene.combo.checkedList(QStringLiteral("GymID"), CheckedComboBox::Quoting::None), QString());
+}
+
+TEST(CheckedComboBox, ReloadsAndLocatesOnlyWhenItHasRecordsToRead)
+{
+    RecordListModel records;
+    CheckedComboBox combo;
+    QSignalSpy changes(&combo, &CheckedComboBox::selectChange);
+    combo.reloadItems(true); // no records
+    combo.setRecords(&records);
+    combo.reloadItems(true); // no data field
+    combo.setDataField(QStringLiteral("Short_Name"));
+    combo.reloadItems(true); // records not read yet
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
+
+    records.setRecords(gyms());
+    // An owner reloads the combo when its records change, but not while the combo moves them.
+    int reloadsSkipped = 0;
+    QObject::connect(&records, &RecordListModel::recordsChanged, &combo, [&] {
+        if (combo.isLoading())
+            ++reloadsSkipped;
+        else
+            combo.reloadItems(true);
+    });
+    combo.reloadItems(true);
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(changes.count(), 2) << "checking all, then the end of the reload";
+    combo.clickItem(3, Qt::NoModifier);
+    EXPECT_EQ(records.currentRow(), 3);
+    EXPECT_GE(reloadsSkipped, 1);
+    EXPECT_EQ(checkedPattern(combo), QStringLiteral("00010"));
+    EXPECT_FALSE(combo.isLoading());
+}
+
+TEST(CheckedComboBox, TheOpenListStaysOpenWhileItemsAreClicked)
+{
+    ComboScene scene;
+    scene.combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.combo));
+    QToolButton* selectAll = nullptr;
+    QToolButton* selectNone = nullptr;
+    for (QToolButton* button : scene.combo.findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("Select All"))
+            selectAll = button;
+        if (button->toolTip() == QStringLiteral("Select None"))
+            selectNone = button;
+    }
+    ASSERT_TRUE(selectAll && selectNone);
+    EXPECT_TRUE(selectAll->isVisible());
+    EXPECT_FALSE(selectNone->isVisible());
+    scene.combo.setAllowNone(true);
+    EXPECT_TRUE(selectNone->isVisible());
+
+    QComboBox* dropDown = scene.combo.dropDown();
+    QTest::keyClick(dropDown, Qt::Key_Down);
+    QTest::keyClick(dropDown, Qt::Key_B);
+    EXPECT_EQ(dropDown->currentIndex(), -1) << "keys do not pick an item";
+    EXPECT_EQ(scene.combo.text(), QStringLiteral("All"));
+    dropDown->showPopup();
+    QAbstractItemView* list = dropDown->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const auto clickOn = [&](int item, Qt::KeyboardModifiers modifiers) {
+        const QRect rect = list->visualRect(list->model()->index(item, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    };
+    clickOn(1, Qt::NoModifier);
+    clickOn(3, Qt::ControlModifier);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("01010"));
+    EXPECT_EQ(scene.combo.text(), QStringLiteral("Multiple"));
+    dropDown->hidePopup();
+
+    selectNone->click();
+    EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("00000"));
+    selectAll->click();
+    EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("11111"));
+    EXPECT_EQ(scene.combo.text(), QStringLiteral("All"));
+}
