@@ -2,20 +2,24 @@
 # Installs the Debian packages the project needs and that are missing.
 #   install-deps.sh build      compilers, Qt 6, Boost, libpq, GoogleTest
 #   install-deps.sh demo       build + what the demo needs to show a window (Xvfb, Qt's platform plugins)
-#   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format
+#   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format,
+#                              and what packaging needs (CI builds and installs the package)
+#   install-deps.sh package    build + manual pages (help2man) and the Debian package tools
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
                 libboost-dev libgtest-dev libgmock-dev libavahi-client-dev)
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
 test_packages=(postgresql python3 procps clang-format)
+package_packages=(help2man dpkg-dev file desktop-file-utils)
 
 packages=("${build_packages[@]}")
 for kind in "$@"; do
     case "$kind" in
         build) ;;
         demo) packages+=("${demo_packages[@]}") ;;
-        test) packages+=("${test_packages[@]}") ;;
+        test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
+        package) packages+=("${package_packages[@]}") ;;
         *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
     esac
 done

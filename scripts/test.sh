@@ -17,3 +17,9 @@ fi
 echo "Running the tests on SQLite and on PostgreSQL ($LUMIVANE_TEST_PG)"
 cd "$build_dir"
 ctest --output-on-failure -j2 "$@"
+
+# CI also proves the package: made from this build, installed, run from /usr/bin, removed.
+if [ -n "${CI:-}" ]; then
+    bash "$root/scripts/package.sh" "$build_dir"
+    bash "$root/scripts/check-package.sh"
+fi

@@ -50,6 +50,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(Program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
         "tsv (the default) prints place, name, team and score separated by tabs, one row a line;\n"
         "csv adds a header line; json prints an array of objects."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("the meet database"));
     parser.addPositionalArgument(QStringLiteral("REQUEST"), QStringLiteral("the result request"));
     const QCommandLineOption formatOption(QStringLiteral("format"), QStringLiteral("tsv, csv or json (default tsv)."),
@@ -73,6 +75,8 @@ int main(int argc, char* argv[])
         return usageError(Program, parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)

@@ -155,6 +155,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(Program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -167,6 +168,7 @@ int main(int argc, char* argv[])
         "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
         "register adds DB to the shared list of database servers and selects it when none is selected."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create, seed, info or register"));
     const QCommandLineOption versionOption(QStringLiteral("schema-version"),
                                            QStringLiteral("Schema version to write (for testing)."),
@@ -184,6 +186,8 @@ int main(int argc, char* argv[])
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
 
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);

@@ -35,6 +35,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(Program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         "posts a judged score to the meet database at the given rate, one transaction per score.\n"
         "Stops on Ctrl+C or SIGTERM, or after --count scores."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("DB"),
                                  QStringLiteral("SQLite file or postgresql://host[:port]/database"));
     const QCommandLineOption meetOption(QStringLiteral("meet"), QStringLiteral("Meet (default: Host's last meet)."),
@@ -59,6 +61,8 @@ int main(int argc, char* argv[])
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (parser.positionalArguments().size() != 1)
         return usageError(QStringLiteral("give exactly one database"));
 

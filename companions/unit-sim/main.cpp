@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(Program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
         "Status lines go to standard error. Looks for the generator again whenever it stops answering.\n"
         "Without --server it discovers at 127.0.0.1; with --server and no --discover it skips discovery."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption discoverOption(QStringLiteral("discover"),
                                             QStringLiteral("Send the discovery datagram to ADDRESS."),
                                             QStringLiteral("ADDRESS"));
@@ -94,6 +96,8 @@ int main(int argc, char* argv[])
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 

@@ -9,27 +9,68 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
-    lumivane::LumivaneApplication app(argc, argv);
-    lumivane::LumivaneApplication::setApplicationName(QStringLiteral("Lumivane"));
+namespace {
 
+// The program's options. Qt's own (-platform, -session, ...) are taken by QApplication.
+struct ProgramOptions {
+    ProgramOptions()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Drives the venue's scoreboards from the meet database: live scores, result screens, NCAA "
+                           "team screens and countdowns for the display units that poll it."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(unattendedStart);
+        parser.addOption(primarySession);
+    }
+
+    QCommandLineParser parser;
     // --start: a scoreboard PC that must resume by itself presses Start once shown.
-    QCommandLineParser options;
-    const QCommandLineOption unattendedStart(
+    const QCommandLineOption unattendedStart{
         QString::fromLatin1(lumivane::ProgramRestart::UnattendedStartOption),
         QStringLiteral("Start the live-score generator once the window is shown; after a lost server connection, "
-                       "restart without waiting for the operator."));
+                       "restart without waiting for the operator.")};
     // Not "--session": QApplication takes -session and --session for X11 session management.
-    const QCommandLineOption primarySession(
+    const QCommandLineOption primarySession{
         QStringLiteral("primary-session"),
         QStringLiteral("Choose session CODE of the meet shown at start-up as the primary session (before --start "
                        "presses Start)."),
-        QStringLiteral("CODE"));
-    options.addOption(unattendedStart);
-    options.addOption(primarySession);
-    if (!options.parse(lumivane::LumivaneApplication::arguments()))
-        std::fprintf(stderr, "lumivane: %s\n", qPrintable(options.errorText()));
+        QStringLiteral("CODE")};
+};
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Lumivane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
+}
+
+// --help and --version answer on a terminal, also where there is no display to open.
+void answerHelpOrVersion(int argc, char* argv[])
+{
+    const QStringList answered{QStringLiteral("-h"),         QStringLiteral("--help"), QStringLiteral("-?"),
+                               QStringLiteral("--help-all"), QStringLiteral("-v"),     QStringLiteral("--version")};
+    for (int i = 1; i < argc; ++i) {
+        if (answered.contains(QString::fromLocal8Bit(argv[i]))) {
+            QCoreApplication app(argc, argv);
+            nameProgram();
+            ProgramOptions options;
+            options.parser.process(app); // prints the answer and ends the program
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    answerHelpOrVersion(argc, argv);
+    lumivane::LumivaneApplication app(argc, argv);
+    nameProgram();
+
+    ProgramOptions options;
+    QCommandLineParser& parser = options.parser;
+    if (!parser.parse(lumivane::LumivaneApplication::arguments()))
+        std::fprintf(stderr, "lumivane: %s\n", qPrintable(parser.errorText()));
 
     lumivane::MessageBoxOperator messages;
     lumivane::PostgresServerDiscovery discovery;
@@ -37,15 +78,15 @@ int main(int argc, char* argv[])
     lumivane::ProcessRestart restart;
     lumivane::MainWindow window({messages, chooser, restart});
     app.setErrorHandler(&window.errorHandler());
-    window.errorHandler().setUnattended(options.isSet(unattendedStart));
+    window.errorHandler().setUnattended(parser.isSet(options.unattendedStart));
     int result = 0;
     if (window.startUp()) {
         window.show();
-        const QString session = options.value(primarySession);
-        if (options.isSet(primarySession) && !window.choosePrimarySession(session))
+        const QString session = parser.value(options.primarySession);
+        if (parser.isSet(options.primarySession) && !window.choosePrimarySession(session))
             std::fprintf(stderr, "lumivane: the meet shown has no session \"%s\"; no primary session is chosen\n",
                          qPrintable(session));
-        if (options.isSet(unattendedStart))
+        if (parser.isSet(options.unattendedStart))
             window.liveScores().startWhenShown();
         result = app.exec();
     }
