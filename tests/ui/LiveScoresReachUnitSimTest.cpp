@@ -3,6 +3,7 @@
 // prints it in a live-score record.
 #include "DemoMeetSeeder.h"
 #include "ProgramScene.h"
+#include "RunningUnitSim.h"
 #include "ScoringSimulator.h"
 #include "UnitTestSupport.h"
 
@@ -10,11 +11,8 @@
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/LiveScoreGenerator.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <deque>
 #include <map>
@@ -51,61 +49,6 @@ QString shownScore(const PostedScore& score)
         .arg(score.firstName.left(1), score.lastName, formatScore(score.score));
 }
 
-// unit-sim as a display unit runs it, its output read line by line as it comes.
-class RunningUnitSim {
-public:
-    RunningUnitSim(quint16 udpPort, quint16 httpPort)
-    {
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/unit-sim"),
-                        {QStringLiteral("--discover"), QStringLiteral("127.0.0.1"), QStringLiteral("--udp-port"),
-                         QString::number(udpPort), QStringLiteral("--server"), QStringLiteral(":%1").arg(httpPort),
-                         QStringLiteral("--id"), QStringLiteral("F1"), QStringLiteral("--interval"),
-                         QStringLiteral("0.05")});
-    }
-    ~RunningUnitSim()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Serves the window until unit-sim prints a live-score record showing `expected`.
-    bool waitForScores(const QStringList& expected)
-    {
-        bool seen = false;
-        serveUntil(
-            [&] {
-                m_pending += m_process.readAllStandardOutput();
-                for (qsizetype end; !seen && (end = m_pending.indexOf('\n')) >= 0; m_pending.remove(0, end + 1)) {
-                    m_lastLine = m_pending.left(end);
-                    const QJsonObject record = QJsonDocument::fromJson(m_lastLine).object();
-                    seen = record[QStringLiteral("command")].toInt() == 1018 && shownScores(record) == expected;
-                }
-                return seen || m_process.state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(60));
-        return seen;
-    }
-    // Stops it as an operator would; true when it ended cleanly.
-    bool stop()
-    {
-        m_process.terminate();
-        return serveUntil([&] { return m_process.state() == QProcess::NotRunning; })
-               && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    // What to show when a wait fails: the last line printed and what went to standard error.
-    std::string report()
-    {
-        return "last printed: " + m_lastLine.toStdString() + "\n" + m_process.readAllStandardError().toStdString();
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_pending;
-    QByteArray m_lastLine;
-};
-
 } // namespace
 
 TEST_P(LiveScoresReachUnitSim, EveryPostedScoreIsPrintedInALiveScoreRecord)
@@ -136,7 +79,12 @@ TEST_P(LiveScoresReachUnitSim, EveryPostedScoreIsPrintedInALiveScoreRecord)
     ASSERT_GE(queued.size(), 2u);
 
     RunningUnitSim unit(window.displayUnits().service().udpPort(), window.displayUnits().service().httpPort());
-    ASSERT_TRUE(unit.waitForScores(QStringList(events, QStringLiteral("-")))) << unit.report();
+    const auto showing = [](const QStringList& expected) {
+        return [expected](const QJsonObject& record) {
+            return record[QStringLiteral("command")].toInt() == 1018 && shownScores(record) == expected;
+        };
+    };
+    ASSERT_TRUE(unit.waitFor(showing(QStringList(events, QStringLiteral("-"))))) << unit.report();
     int printed = 0;
     while (printed < 12) {
         window.liveScores().runPollingRound();
@@ -151,8 +99,8 @@ TEST_P(LiveScoresReachUnitSim, EveryPostedScoreIsPrintedInALiveScoreRecord)
             waiting.pop_front();
             ++printed;
         }
-        ASSERT_TRUE(unit.waitForScores(expected)) << expected.join(QStringLiteral(" | ")).toStdString() << "\n"
-                                                  << unit.report();
+        ASSERT_TRUE(unit.waitFor(showing(expected))) << expected.join(QStringLiteral(" | ")).toStdString() << "\n"
+                                                     << unit.report();
     }
     EXPECT_TRUE(unit.stop()) << unit.report();
 }

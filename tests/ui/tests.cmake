@@ -2,6 +2,7 @@ lumivane_add_test(NAME main_window_tests GUI SOURCES
     DisplayUnitAttachmentTest.cpp
     GeneratorWindowTest.cpp
     LiveScoresReachUnitSimTest.cpp
+    VenueFaultsTest.cpp
     MainWindowTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
