@@ -3,12 +3,18 @@
 #   install-deps.sh build      compilers, Qt 6, Boost, libpq, GoogleTest
 #   install-deps.sh demo       build + what the demo needs to show a window (Xvfb, Qt's platform plugins)
 #   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format
+#   install-deps.sh fuzz       clang with libFuzzer and the sanitizer runtimes, llvm's symbolizer
+#   install-deps.sh load       wrk and nginx for bench/units_load.sh
+#   install-deps.sh soak       Debian's Python with matplotlib for scripts/soak.sh's chart
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
                 libboost-dev libgtest-dev libgmock-dev libavahi-client-dev)
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
 test_packages=(postgresql python3 procps clang-format)
+fuzz_packages=(clang libclang-rt-14-dev llvm)
+load_packages=(wrk nginx)
+soak_packages=(python3 python3-matplotlib)
 
 packages=("${build_packages[@]}")
 for kind in "$@"; do
@@ -16,6 +22,9 @@ for kind in "$@"; do
         build) ;;
         demo) packages+=("${demo_packages[@]}") ;;
         test) packages+=("${test_packages[@]}") ;;
+        fuzz) packages+=("${fuzz_packages[@]}") ;;
+        load) packages+=("${load_packages[@]}") ;;
+        soak) packages+=("${soak_packages[@]}") ;;
         *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
     esac
 done
