@@ -4,14 +4,26 @@
 #include "NetworkRelay.h"
 #include "ProgramScene.h"
 #include "RunningUnitSim.h"
+#include "ScoringSimulator.h"
 #include "SmallClubMeet.h"
 #include "UnitTestSupport.h"
 
+#include "core/ApplicationErrorHandler.h"
+#include "db/Database.h"
+#include "db/ResultSet.h"
+#include "generator/ScoreQueueStatements.h"
 #include "ui/DisplayUnitAttachment.h"
+#include "ui/LiveScoreGenerator.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -103,4 +115,134 @@ TEST_F(VenueFaults, AnHttpPortHeldByAnotherProgramIsServedOnceItIsFree)
         RawHttpClient unit(port);
         EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
     });
+}
+
+namespace {
+
+// The program on PostgreSQL with its rounds driven by the test, its server connection
+// named so that the test can end exactly that one.
+class PollingProgram {
+public:
+    PollingProgram(const ScratchDatabase& database, const QString& connectionName)
+    {
+        scene.registerServer(database, QStringLiteral("Club Meet"));
+        scene.alias.connectOptions += QStringLiteral(";application_name=") + connectionName;
+    }
+
+    bool startGenerator()
+    {
+        if (!scene.startAndShow())
+            return false;
+        auto* session = scene.control<QComboBox>(QStringLiteral("cboSession1"));
+        session->setCurrentIndex(session->findText(QStringLiteral("1")));
+        // No hold time: every round takes the next waiting score of each event.
+        scene.window->state().settings.RefreshInterval = 0;
+        scene.control<QPushButton>(QStringLiteral("btnScoreStart"))->click();
+        scene.window->pollingTimer().stop();
+        return true;
+    }
+
+    // What a slot shows, as "event num score"; empty when it shows nothing.
+    QString shown(int event) const
+    {
+        const DisplaySlot& slot = scene.window->state().liveScores.displaySlots.at(event, 1);
+        return slot.ReleaseTick == DisplaySlot::Empty
+                   ? QString()
+                   : QStringLiteral("%1 %2 %3").arg(event).arg(slot.Num).arg(slot.Score);
+    }
+
+    ProgramScene scene;
+};
+
+QString shownAs(const PostedScore& score)
+{
+    return QStringLiteral("%1 %2 %3").arg(score.event).arg(score.num).arg(score.score);
+}
+
+std::set<qint64> markedRows(Database& db)
+{
+    std::set<qint64> marked;
+    ResultSet rows = db.query(
+        QStringLiteral("select DataID from QueueDone where AppID = %1").arg(ScoreQueueStatements::ApplicationID));
+    while (rows.next())
+        marked.insert(rows.integer(0));
+    return marked;
+}
+
+} // namespace
+
+// The server ends the program's connection (as when PostgreSQL is killed or restarted) while
+// the rounds run; scores keep coming meanwhile. The operator is told, one new instance
+// starts and connects, and every score is taken and shown by exactly one of the two.
+TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
+{
+    ScratchDatabase database(SqlEngine::Postgres);
+    SmallClubMeet::build(*database.createMeetSchema(), 2);
+    const auto scoringProgram = database.open();
+    ScoringSimulator scoring(*scoringProgram, SimulationOptions{SmallClubMeet::ClubMeet, QStringLiteral("1"), 11});
+    std::map<qint64, PostedScore> posted;
+    const auto post = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const PostedScore score = scoring.postNext();
+            posted[score.dataId] = score;
+        }
+    };
+    // What the program takes from the queue (marks) it must show at once, one score per
+    // event at most, and no row may be taken twice.
+    std::set<qint64> shownOnce;
+    const auto taking = [&](PollingProgram& program, const std::function<void()>& step) {
+        const std::set<qint64> before = markedRows(*scoringProgram);
+        step();
+        for (const qint64 row : markedRows(*scoringProgram)) {
+            if (before.count(row))
+                continue;
+            EXPECT_TRUE(shownOnce.insert(row).second) << "row " << row << " taken twice";
+            EXPECT_EQ(program.shown(posted.at(row).event), shownAs(posted.at(row))) << "row " << row;
+        }
+    };
+    const QString connectionName = QStringLiteral("lumivane_fault_%1").arg(QCoreApplication::applicationPid());
+
+    const auto runRound = [&](PollingProgram& program) {
+        taking(program, [&] { program.scene.window->liveScores().runPollingRound(); });
+    };
+    const auto start = [&](PollingProgram& program) {
+        bool started = false;
+        taking(program, [&] { started = program.startGenerator(); });
+        return started;
+    };
+
+    auto first = std::make_unique<PollingProgram>(database, connectionName);
+    ASSERT_TRUE(start(*first));
+    post(6);
+    runRound(*first);
+    runRound(*first);
+    post(5); // waiting when the server goes away
+
+    const std::size_t shownByFirst = shownOnce.size();
+    ASSERT_GT(shownByFirst, 0u);
+    ResultSet ended = scoringProgram->query(
+        QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where application_name = '%1'")
+            .arg(connectionName));
+    ASSERT_TRUE(ended.next());
+    EXPECT_EQ(ended.integer(0), 1) << "the program's one connection ended";
+    post(4); // posted while the program is gone
+    first->scene.window->pollingTimer().start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->scene.restart.terminated > 0; }, 10000));
+    EXPECT_EQ(first->scene.restart.started, 1);
+    ASSERT_FALSE(first->scene.answers.messages.isEmpty());
+    EXPECT_EQ(first->scene.answers.messages.last(),
+              ApplicationErrorHandler::connectionLostMessage(QStringLiteral("Club Meet")));
+    first.reset();
+
+    auto successor = std::make_unique<PollingProgram>(database, connectionName);
+    ASSERT_TRUE(start(*successor));
+    post(3);
+    for (int round = 0; round < 20 && shownOnce.size() < posted.size(); ++round)
+        runRound(*successor);
+    std::set<qint64> all;
+    for (const auto& [row, score] : posted)
+        all.insert(row);
+    EXPECT_EQ(shownOnce, all) << "every posted score shown, none lost";
+    EXPECT_GE(shownOnce.size() - shownByFirst, 12u) << "the successor took what waited and what came after";
+    EXPECT_EQ(markedRows(*scoringProgram), all);
 }
