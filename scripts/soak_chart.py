@@ -35,7 +35,8 @@ axes[3].plot(minutes, [row["scores_taken_per_min"] for row in rows], color="tab:
 axes[3].set_ylabel("scores taken / min")
 axes[3].set_xlabel("minutes")
 for axis in axes:
-    axis.set_ylim(bottom=0)
+    # From zero, with room above the highest line: a flat line is seen to be flat.
+    axis.set_ylim(bottom=0, top=max(max(line.get_ydata()) for line in axis.get_lines()) * 1.25 or 1)
     axis.grid(alpha=0.3)
 figure.suptitle("Lumivane soak: 100 units polling every second, scores at 24 a minute")
 figure.tight_layout()
