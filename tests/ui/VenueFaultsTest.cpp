@@ -21,9 +21,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -171,8 +173,8 @@ std::set<qint64> markedRows(Database& db)
 
 } // namespace
 
-// The server ends the program's connection (as when PostgreSQL is killed or restarted) while
-// the rounds run; scores keep coming meanwhile. The operator is told, one new instance
+// The server ends the program's connection (as when PostgreSQL is killed or restarted) in
+// the middle of a polling round; scores keep coming meanwhile. The operator is told, one new instance
 // starts and connects, and every score is taken and shown by exactly one of the two.
 TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
 {
@@ -220,14 +222,34 @@ TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
 
     const std::size_t shownByFirst = shownOnce.size();
     ASSERT_GT(shownByFirst, 0u);
-    ResultSet ended = scoringProgram->query(
-        QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where application_name = '%1'")
-            .arg(connectionName));
-    ASSERT_TRUE(ended.next());
-    EXPECT_EQ(ended.integer(0), 1) << "the program's one connection ended";
-    post(4); // posted while the program is gone
+
+    // The next round stops at its marks (another connection holds the mark table), and the
+    // server ends the program's connection right there: in the middle of the round, its
+    // scores taken from the queue but not yet marked.
+    const auto holder = database.open();
+    holder->exec(QStringLiteral("begin"));
+    holder->exec(QStringLiteral("lock table QueueDone in exclusive mode"));
+    std::atomic<int> ended = -1;
+    std::thread server([&] {
+        const auto admin = database.open();
+        const QString program =
+            QStringLiteral("from pg_stat_activity where application_name = '%1'").arg(connectionName);
+        for (int wait = 0; wait < 400; ++wait) {
+            ResultSet waiting = admin->query(QStringLiteral("select count(*) ") + program
+                                             + QStringLiteral(" and wait_event_type = 'Lock'"));
+            if (waiting.next() && waiting.integer(0) > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ResultSet killed = admin->query(QStringLiteral("select count(pg_terminate_backend(pid)) ") + program);
+        ended = killed.next() ? int(killed.integer(0)) : 0;
+    });
     first->scene.window->pollingTimer().start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->scene.restart.terminated > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->scene.restart.terminated > 0; }, 30000));
+    server.join();
+    holder->exec(QStringLiteral("rollback"));
+    post(4); // posted while the program is gone
+    EXPECT_EQ(ended, 1) << "the program's one connection ended while it waited in the round";
     EXPECT_EQ(first->scene.restart.started, 1);
     ASSERT_FALSE(first->scene.answers.messages.isEmpty());
     EXPECT_EQ(first->scene.answers.messages.last(),
