@@ -5,6 +5,9 @@
 #   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format,
 #                              and what packaging needs (CI builds and installs the package)
 #   install-deps.sh package    build + manual pages (help2man) and the Debian package tools
+#   install-deps.sh fuzz       clang with libFuzzer and the sanitizer runtimes, llvm's symbolizer
+#   install-deps.sh load       wrk and nginx for bench/units_load.sh
+#   install-deps.sh soak       Debian's Python with matplotlib for scripts/soak.sh's chart
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
@@ -12,6 +15,9 @@ build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6s
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
 test_packages=(postgresql python3 procps clang-format)
 package_packages=(help2man dpkg-dev file desktop-file-utils)
+fuzz_packages=(clang libclang-rt-14-dev llvm)
+load_packages=(wrk nginx)
+soak_packages=(python3 python3-matplotlib)
 
 packages=("${build_packages[@]}")
 for kind in "$@"; do
@@ -20,6 +26,9 @@ for kind in "$@"; do
         demo) packages+=("${demo_packages[@]}") ;;
         test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
         package) packages+=("${package_packages[@]}") ;;
+        fuzz) packages+=("${fuzz_packages[@]}") ;;
+        load) packages+=("${load_packages[@]}") ;;
+        soak) packages+=("${soak_packages[@]}") ;;
         *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
     esac
 done

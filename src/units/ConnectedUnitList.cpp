@@ -29,7 +29,11 @@ void ConnectedUnitList::setConnectionUnit(const QString& address, const QString&
     const int index = firstLineOf(address);
     if (index < 0)
         return;
-    m_lines[std::size_t(index)].text = address + QStringLiteral(":  ") + unitId;
+    QString text = address + QStringLiteral(":  ") + unitId;
+    // A unit polls under the same ID every time: the list is left alone.
+    if (m_lines[std::size_t(index)].text == text)
+        return;
+    m_lines[std::size_t(index)].text = std::move(text);
     Q_EMIT lineChanged(index, displayLine(index));
 }
 

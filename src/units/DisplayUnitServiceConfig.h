@@ -21,8 +21,11 @@ struct DisplayUnitServiceConfig {
     std::chrono::milliseconds idleTimeout{30000};
     // How long to wait before trying again to listen on a port that could not be bound.
     std::chrono::milliseconds retryInterval{2000};
-    // Connections beyond this many are closed at once, so a flood cannot starve the units.
+    // At most this many connections are open at once, and at most maxConnectionsPerAddress
+    // from one address (a display PC needs one or two); beyond them a connection that has
+    // not completed a request makes room, or the new one is closed at once.
     int maxConnections = 256;
+    int maxConnectionsPerAddress = 64;
     std::size_t maxBodyBytes = 64 * 1024;
 
     // The ports from section "Options" (HttpPort, UdpPort); a value that is missing or not

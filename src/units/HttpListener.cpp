@@ -3,6 +3,7 @@
 #include "units/HttpSession.h"
 #include "units/SocketInheritance.h"
 
+#include <algorithm>
 #include <boost/asio/error.hpp>
 #include <vector>
 
@@ -77,8 +78,8 @@ void HttpListener::close()
     m_acceptor.close(ignored);
     m_port = 0;
     std::vector<std::shared_ptr<HttpSession>> open;
-    for (const auto& [connection, session] : m_sessions) {
-        if (auto alive = session.lock())
+    for (const auto& [number, connection] : m_sessions) {
+        if (auto alive = connection.session.lock())
             open.push_back(std::move(alive));
     }
     for (const auto& session : open)
@@ -95,7 +96,7 @@ void HttpListener::answer(quint64 connection, const XmlRpcResponse& reply)
         return;
     const std::shared_ptr<HttpSession> session = std::move(waiting->second);
     m_waiting.erase(waiting);
-    session->answer(reply);
+    session->answer(m_replies.reply(reply));
 }
 
 void HttpListener::waitForCheck(const std::shared_ptr<HttpSession>& session, const QString& address,
@@ -109,6 +110,13 @@ void HttpListener::sessionClosed(quint64 connection, const QString& address)
 {
     m_sessions.erase(connection);
     m_events.connectionClosed(connection, address);
+}
+
+void HttpListener::requestRead(quint64 connection)
+{
+    const auto open = m_sessions.find(connection);
+    if (open != m_sessions.end())
+        open->second.servedRequest = true;
 }
 
 void HttpListener::retryLater(const QString& reason)
@@ -144,19 +152,43 @@ void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket 
     }
     boost::system::error_code peerError;
     const tcp::endpoint peer = socket.remote_endpoint(peerError);
-    if (peerError || m_sessions.size() >= std::size_t(m_config.maxConnections)) {
+    const QString address = peerError ? QString() : QString::fromStdString(peer.address().to_string());
+    if (peerError || !admit(address)) {
         socket.close(peerError);
         accept();
         return;
     }
     SocketInheritance::closeOnExec(socket);
     const quint64 connection = ++m_lastConnection;
-    const QString address = QString::fromStdString(peer.address().to_string());
     auto session = std::make_shared<HttpSession>(std::move(socket), connection, address, *this);
-    m_sessions.emplace(connection, session);
+    m_sessions.emplace(connection, Connection{session, address});
     m_events.connectionOpened(connection, address);
     session->start();
     accept();
+}
+
+bool HttpListener::admit(const QString& address)
+{
+    const auto fromAddress = std::count_if(m_sessions.begin(), m_sessions.end(),
+                                           [&](const auto& open) { return open.second.address == address; });
+    if (fromAddress >= m_config.maxConnectionsPerAddress && !closeOldestUnserved(&address))
+        return false;
+    return m_sessions.size() < std::size_t(m_config.maxConnections) || closeOldestUnserved(nullptr);
+}
+
+bool HttpListener::closeOldestUnserved(const QString* address)
+{
+    const auto oldest = std::find_if(m_sessions.begin(), m_sessions.end(), [&](const auto& open) {
+        return !open.second.servedRequest && (!address || open.second.address == *address);
+    });
+    if (oldest == m_sessions.end())
+        return false;
+    // Its place is free now; the session reports itself closed once its read is cancelled.
+    const std::shared_ptr<HttpSession> session = oldest->second.session.lock();
+    m_sessions.erase(oldest);
+    if (session)
+        session->close();
+    return true;
 }
 
 void HttpListener::pauseAccepting()

@@ -3,12 +3,15 @@
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
+#include "units/UnitRequestRouter.h"
+#include "units/XmlReplyCache.h"
 #include "units/XmlRpcMessage.h"
 
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -17,8 +20,15 @@ namespace lumivane {
 class HttpSession;
 
 // Accepts display-unit connections on the service's I/O thread and keeps track of them:
-// every connection is reported opened and closed, connections beyond the cap are refused,
-// and a connection waiting for its "check" reply is held here until answer() comes.
+// every connection is reported opened and closed, and a connection waiting for its
+// "check" reply is held here until answer() comes.
+//
+// The caps: one address holds at most maxConnectionsPerAddress connections, and all
+// together at most maxConnections. A new connection beyond either cap takes the place of
+// the oldest connection (of that address, or of anyone) that has not yet completed a
+// request; only when every such connection has, is the new one refused. So a host that
+// opens connections and sends nothing, or a byte now and then, cannot keep a unit out
+// that connects again, and never closes a unit that is polling.
 class HttpListener {
 public:
     HttpListener(boost::asio::io_context& io, boost::asio::ip::tcp::endpoint endpoint,
@@ -34,16 +44,27 @@ public:
     quint16 port() const { return m_port; }
 
     const DisplayUnitServiceConfig& config() const { return m_config; }
+    UnitRequestRouter& router() { return m_router; }
 
     // Called by the sessions.
     void waitForCheck(const std::shared_ptr<HttpSession>& session, const QString& address, const QString& unitId);
     void sessionClosed(quint64 connection, const QString& address);
+    // The connection has completed a request: it is no longer the first to make room.
+    void requestRead(quint64 connection);
 
 private:
     void retryLater(const QString& reason);
     void accept();
     void onAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void pauseAccepting();
+    bool admit(const QString& address);
+    bool closeOldestUnserved(const QString* address);
+
+    struct Connection {
+        std::weak_ptr<HttpSession> session;
+        QString address;
+        bool servedRequest = false;
+    };
 
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
@@ -55,8 +76,11 @@ private:
     std::atomic<quint16> m_port{0};
     bool m_closed = false;
     quint64 m_lastConnection = 0;
-    std::unordered_map<quint64, std::weak_ptr<HttpSession>> m_sessions;
+    // By connection number, that is from the oldest to the newest.
+    std::map<quint64, Connection> m_sessions;
     std::unordered_map<quint64, std::shared_ptr<HttpSession>> m_waiting;
+    UnitRequestRouter m_router;
+    XmlReplyCache m_replies;
 };
 
 } // namespace lumivane

@@ -1,7 +1,6 @@
 #include "units/HttpSession.h"
 
 #include "units/HttpListener.h"
-#include "units/XmlRpcWriter.h"
 
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
@@ -94,18 +93,17 @@ void HttpSession::handle(const Request& request)
     m_version = request.version();
     m_keepAlive = request.keep_alive();
     m_answersHead = request.method() == http::verb::head;
-    UnitRequestRouter::Route route = UnitRequestRouter::route(request);
+    m_listener.requestRead(m_connection);
+    UnitRequestRouter::Route route = m_listener.router().route(request);
     if (route.isCheck)
         m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
     else
         respond(std::move(route.reply), false);
 }
 
-void HttpSession::answer(const XmlRpcResponse& reply)
+void HttpSession::answer(HttpReply reply)
 {
-    respond(UnitRequestRouter::xmlReply(reply.isFault ? XmlRpcWriter::fault(reply.faultCode, reply.faultString)
-                                                      : XmlRpcWriter::response(reply.result)),
-            false);
+    respond(std::move(reply), false);
 }
 
 void HttpSession::respond(HttpReply reply, bool closeAfter)

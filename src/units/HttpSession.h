@@ -29,7 +29,7 @@ public:
     quint64 connection() const { return m_connection; }
 
     void start();
-    void answer(const XmlRpcResponse& reply);
+    void answer(HttpReply reply);
     void close();
 
 private:

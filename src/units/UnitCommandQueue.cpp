@@ -1,43 +1,106 @@
 #include "units/UnitCommandQueue.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace lumivane {
 
+UnitCommandQueue::UnitCommandQueue() : m_clock(m_steadyClock)
+{
+}
+
+UnitCommandQueue::UnitCommandQueue(const MonotonicClock& clock) : m_clock(clock)
+{
+}
+
 void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fileName, const QStringList& lineUnitIds)
 {
+    if (lineUnitIds.isEmpty())
+        return;
+    const qint64 now = m_clock.now();
+    const QSet<QString> onLines(lineUnitIds.begin(), lineUnitIds.end());
     const std::lock_guard lock(m_mutex);
+    forgetAbsentUnits(onLines, now);
     for (const QString& lineUnitId : lineUnitIds) {
         const QString& target = unitId.isEmpty() ? lineUnitId : unitId;
-        const bool waiting = std::any_of(m_commands.begin(), m_commands.end(), [&](const UnitCommand& command) {
-            return command.Command == code && command.UnitID == target;
-        });
+        auto unit = m_units.find(target);
+        if (unit == m_units.end()) {
+            if (!makeRoom(onLines))
+                continue;
+            unit = m_units.insert(target, UnitCommands{});
+        }
+        unit->lastSeen = now;
+        const bool waiting = std::any_of(unit->commands.begin(), unit->commands.end(),
+                                         [&](const Waiting& waiting) { return waiting.command.Command == code; });
         if (!waiting)
-            m_commands.push_back(UnitCommand{target, code, fileName});
+            unit->commands.push_back(Waiting{++m_lastOrder, UnitCommand{target, code, fileName}});
     }
 }
 
 std::vector<UnitCommand> UnitCommandQueue::takeFor(const QString& unitId)
 {
-    const std::lock_guard lock(m_mutex);
     std::vector<UnitCommand> taken;
-    std::vector<UnitCommand> kept;
-    for (UnitCommand& command : m_commands)
-        (command.UnitID == unitId ? taken : kept).push_back(std::move(command));
-    m_commands = std::move(kept);
+    const std::lock_guard lock(m_mutex);
+    const auto unit = m_units.find(unitId);
+    if (unit == m_units.end())
+        return taken;
+    taken.reserve(unit->commands.size());
+    for (Waiting& waiting : unit->commands)
+        taken.push_back(std::move(waiting.command));
+    m_units.erase(unit);
     return taken;
 }
 
 void UnitCommandQueue::clear()
 {
     const std::lock_guard lock(m_mutex);
-    m_commands.clear();
+    m_units.clear();
 }
 
 std::vector<UnitCommand> UnitCommandQueue::pending() const
 {
+    std::vector<Waiting> all;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const UnitCommands& unit : m_units)
+            all.insert(all.end(), unit.commands.begin(), unit.commands.end());
+    }
+    std::sort(all.begin(), all.end(), [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
+    std::vector<UnitCommand> commands;
+    commands.reserve(all.size());
+    for (Waiting& waiting : all)
+        commands.push_back(std::move(waiting.command));
+    return commands;
+}
+
+qsizetype UnitCommandQueue::unitCount() const
+{
     const std::lock_guard lock(m_mutex);
-    return m_commands;
+    return m_units.size();
+}
+
+void UnitCommandQueue::forgetAbsentUnits(const QSet<QString>& onLines, qint64 now)
+{
+    m_units.removeIf([&](const QHash<QString, UnitCommands>::iterator unit) {
+        return now - unit->lastSeen >= ForgetAfter && !onLines.contains(unit.key());
+    });
+}
+
+bool UnitCommandQueue::makeRoom(const QSet<QString>& onLines)
+{
+    if (m_units.size() < MaxUnitIds)
+        return true;
+    // The ID seen longest ago that is on no connection goes; its unit, if it ever comes
+    // back, has missed screens that were stale by then anyway.
+    auto oldest = m_units.end();
+    for (auto unit = m_units.begin(); unit != m_units.end(); ++unit) {
+        if (!onLines.contains(unit.key()) && (oldest == m_units.end() || unit->lastSeen < oldest->lastSeen))
+            oldest = unit;
+    }
+    if (oldest == m_units.end())
+        return false;
+    m_units.erase(oldest);
+    return true;
 }
 
 } // namespace lumivane

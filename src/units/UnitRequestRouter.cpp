@@ -38,10 +38,17 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
         route.reply.fields.emplace_back(http::field::allow, "POST");
         return route;
     }
+    const std::string& body = request.body();
+    const QByteArray bodyBytes = QByteArray::fromRawData(body.data(), qsizetype(body.size()));
+    if (const auto known = m_checkCalls.constFind(bodyBytes); known != m_checkCalls.cend()) {
+        Route route;
+        route.isCheck = true;
+        route.unitId = known.value();
+        return route;
+    }
     XmlRpcCall call;
     try {
-        const std::string& body = request.body();
-        call = XmlRpcReader::readCall(QByteArray::fromRawData(body.data(), qsizetype(body.size())));
+        call = XmlRpcReader::readCall(bodyBytes);
     } catch (const XmlRpcError& error) {
         return answer(http::status::bad_request, TextType,
                       std::string("The request is not a valid XML-RPC call: ") + error.what() + "\n");
@@ -56,6 +63,11 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
     Route route;
     route.isCheck = true;
     route.unitId = call.textParameter(QStringLiteral("ID"));
+    if (body.size() <= MaxRememberedBody) {
+        if (m_checkCalls.size() >= MaxRememberedCalls)
+            m_checkCalls.clear();
+        m_checkCalls.insert(QByteArray(body.data(), qsizetype(body.size())), route.unitId);
+    }
     return route;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/status.hpp>
@@ -20,7 +22,10 @@ struct HttpReply {
 
 // Where one parsed HTTP request from a display unit goes: the path, the verb and the
 // XML-RPC call decide whether it is answered at once (an error, an unknown method) or
-// waits for the main thread's "check" reply for a unit ID. Pure: it touches nothing.
+// waits for the main thread's "check" reply for a unit ID. It touches nothing else; it
+// remembers the bodies of the "check" calls it has read, since a unit sends the same one
+// at every poll and reading the XML again would cost more than the rest of the request.
+// One router per I/O thread.
 class UnitRequestRouter {
 public:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
@@ -31,10 +36,17 @@ public:
         HttpReply reply; // otherwise: what to send back
     };
 
-    static Route route(const Request& request);
+    Route route(const Request& request);
 
     // An XML-RPC message as the reply.
     static HttpReply xmlReply(const QByteArray& xml);
+
+private:
+    // Bodies longer than this are read every time; a unit's call is a few hundred bytes.
+    static constexpr std::size_t MaxRememberedBody = 1024;
+    static constexpr qsizetype MaxRememberedCalls = 512;
+
+    QHash<QByteArray, QString> m_checkCalls; // body -> unit ID
 };
 
 } // namespace lumivane

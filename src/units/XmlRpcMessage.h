@@ -25,6 +25,8 @@ struct XmlRpcResponse {
     bool isFault = false;
     int faultCode = 0;
     QString faultString;
+
+    bool operator==(const XmlRpcResponse& other) const = default;
 };
 
 // A message that is not well-formed XML-RPC; what() says why in one line.

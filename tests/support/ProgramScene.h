@@ -42,8 +42,7 @@ public:
     // application, and runs its start-up.
     bool start()
     {
-        window =
-            std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, loopbackUnitService()});
+        window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService});
         if (auto* application = LumivaneApplication::instance())
             application->setErrorHandler(&window->errorHandler());
         return window->startUp();
@@ -92,6 +91,7 @@ public:
     ScriptedServerChooser chooser;
     RecordingRestart restart;
     MeetDatabaseAlias alias;
+    DisplayUnitServiceConfig unitService = loopbackUnitService();
     std::unique_ptr<MainWindow> window;
 };
 

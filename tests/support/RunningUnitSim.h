@@ -11,16 +11,19 @@
 
 namespace lumivane::test {
 
-// unit-sim as a display unit runs it, finding the program over loopback and polling every
-// 50 ms; its output is read record by record as it comes.
+// unit-sim as a display unit runs it, its output read record by record as it comes.
 class RunningUnitSim {
 public:
+    // Finds the program by discovery on loopback and polls as `unitId` every 50 ms.
     RunningUnitSim(quint16 udpPort, quint16 httpPort, const QString& unitId = QStringLiteral("F1"))
+        : RunningUnitSim({QStringLiteral("--discover"), QStringLiteral("127.0.0.1"), QStringLiteral("--udp-port"),
+                          QString::number(udpPort), QStringLiteral("--server"), QStringLiteral(":%1").arg(httpPort),
+                          QStringLiteral("--id"), unitId, QStringLiteral("--interval"), QStringLiteral("0.05")})
     {
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/unit-sim"),
-                        {QStringLiteral("--discover"), QStringLiteral("127.0.0.1"), QStringLiteral("--udp-port"),
-                         QString::number(udpPort), QStringLiteral("--server"), QStringLiteral(":%1").arg(httpPort),
-                         QStringLiteral("--id"), unitId, QStringLiteral("--interval"), QStringLiteral("0.05")});
+    }
+    explicit RunningUnitSim(const QStringList& arguments)
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/unit-sim"), arguments);
     }
     ~RunningUnitSim()
     {

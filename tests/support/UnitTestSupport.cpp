@@ -141,8 +141,14 @@ std::string checkRequest(const QString& unitId, bool named, bool keepAlive)
     return httpPost("/kestrova", XmlRpcWriter::call(QStringLiteral("check"), {parameter}).toStdString(), keepAlive);
 }
 
-RawHttpClient::RawHttpClient(quint16 port) : m_stream(m_io), m_buffer(1024 * 1024)
+RawHttpClient::RawHttpClient(quint16 port, const char* from) : m_stream(m_io), m_buffer(1024 * 1024)
 {
+    boost::system::error_code error;
+    m_stream.socket().open(asio::ip::tcp::v4(), error);
+    if (!error)
+        m_stream.socket().bind(asio::ip::tcp::endpoint(asio::ip::make_address(from), 0), error);
+    if (error)
+        return;
     m_stream.expires_after(std::chrono::seconds(10));
     m_stream.async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
                            [this](const boost::system::error_code& error) { m_connected = !error; });

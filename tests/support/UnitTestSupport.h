@@ -87,7 +87,8 @@ class RawHttpClient {
 public:
     using Response = boost::beast::http::response<boost::beast::http::string_body>;
 
-    explicit RawHttpClient(quint16 port);
+    // Connects from `from` (any address of 127.0.0.0/8, so tests can play several hosts).
+    explicit RawHttpClient(quint16 port, const char* from = "127.0.0.1");
 
     bool connected() const { return m_connected; }
     bool send(const std::string& bytes);

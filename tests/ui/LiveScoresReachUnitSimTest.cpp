@@ -11,11 +11,8 @@
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/LiveScoreGenerator.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <deque>
 #include <map>

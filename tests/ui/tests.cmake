@@ -4,6 +4,7 @@ lumivane_add_test(NAME main_window_tests GUI SOURCES
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
     NcaaWindowTest.cpp
+    VenueFaultsTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
 

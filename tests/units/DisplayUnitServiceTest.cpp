@@ -261,7 +261,7 @@ TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
 }
 
-TEST(DisplayUnitService, RefusesConnectionsBeyondTheCapAndServesTheOthers)
+TEST(DisplayUnitService, KeepsTheNewestOfSilentConnectionsBeyondTheCap)
 {
     DisplayUnitServiceConfig config = loopbackUnitService();
     config.maxConnections = 20;
@@ -270,12 +270,14 @@ TEST(DisplayUnitService, RefusesConnectionsBeyondTheCapAndServesTheOthers)
         std::vector<std::unique_ptr<RawHttpClient>> clients;
         for (int i = 0; i < 60; ++i)
             clients.push_back(std::make_unique<RawHttpClient>(harness.httpPort()));
+        // Newest first: once the last one is answered, every earlier one has been accepted
+        // (and, beyond the cap, has made room for a newer one).
         int served = 0;
         int refused = 0;
-        for (const auto& client : clients) {
-            if (client->check(QStringLiteral("F1")).items().size() == 1)
+        for (auto client = clients.rbegin(); client != clients.rend(); ++client) {
+            if ((*client)->check(QStringLiteral("F1")).items().size() == 1)
                 ++served;
-            else if (client->closedByServer())
+            else if ((*client)->closedByServer())
                 ++refused;
         }
         EXPECT_EQ(served, 20);
@@ -290,6 +292,66 @@ TEST(DisplayUnitService, RefusesConnectionsBeyondTheCapAndServesTheOthers)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         EXPECT_TRUE(servedAgain);
+    });
+}
+
+TEST(DisplayUnitService, SilentConnectionsMakeRoomForAUnitThatConnects)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> silent; // oldest first; they connect and send nothing
+        const char* unit;                // connects last and calls "check" at once
+        int closed;                      // the silent connection closed to make room (-1: none)
+    } cases[] = {
+        {"one host at its own cap", {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"}, "127.0.0.2", 0},
+        {"one host's cap leaves the others alone",
+         {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"},
+         "127.0.0.3",
+         -1},
+        {"everyone's cap",
+         {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.2", "127.0.0.3"},
+         "127.0.0.6",
+         0},
+        {"everyone's cap, the unit's own host among them",
+         {"127.0.0.3", "127.0.0.2", "127.0.0.2", "127.0.0.4", "127.0.0.5", "127.0.0.5"},
+         "127.0.0.2",
+         0},
+    };
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    config.maxConnections = 6;
+    config.maxConnectionsPerAddress = 4;
+    for (const auto& c : cases) {
+        ServiceHarness harness(config);
+        serveWhile([&] {
+            std::vector<std::unique_ptr<RawHttpClient>> silent;
+            for (const char* from : c.silent)
+                silent.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), from));
+            RawHttpClient unit(harness.httpPort(), c.unit);
+            EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u) << c.name;
+            for (std::size_t i = 0; i < silent.size(); ++i) {
+                const bool closed = int(i) == c.closed;
+                EXPECT_EQ(silent[i]->check(QStringLiteral("A2")).items().size(), closed ? 0u : 1u)
+                    << c.name << ", silent connection " << i;
+            }
+        });
+    }
+}
+
+TEST(DisplayUnitService, RefusesANewConnectionRatherThanCloseAPollingUnit)
+{
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    config.maxConnections = 3;
+    ServiceHarness harness(config);
+    serveWhile([&] {
+        std::vector<std::unique_ptr<RawHttpClient>> units;
+        for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+            units.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), from));
+            EXPECT_EQ(units.back()->check(QStringLiteral("F1")).items().size(), 1u);
+        }
+        RawHttpClient late(harness.httpPort(), "127.0.0.5");
+        EXPECT_TRUE(late.closedByServer());
+        for (const auto& unit : units)
+            EXPECT_EQ(unit->check(QStringLiteral("F1")).items().size(), 1u);
     });
 }
 

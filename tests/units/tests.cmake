@@ -3,6 +3,7 @@ lumivane_add_test(NAME units_tests SOURCES
     DisplayCommandsTest.cpp
     DisplayUnitServiceConfigTest.cpp
     DisplayUnitServiceTest.cpp
+    UnitCommandQueueTest.cpp
     UnitSimTest.cpp
     XmlRpcCodecTest.cpp
 )
