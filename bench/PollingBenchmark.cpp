@@ -31,7 +31,7 @@ const SessionTexts Generator2Sessions{QStringLiteral("2")};
 
 void printPlan(Database& db, const char* name, const SessionTexts& sessions)
 {
-    SqlText poll = ScoreQueueStatements::poll(db.dialect(), 1, 1, 1, sessions);
+    SqlText poll = ScoreQueueStatements::poll(db.dialect(), QueueFilter::chosen(1, 1, sessions), 1);
     SqlText explain;
     explain << (db.dialect().isPostgres() ? QStringLiteral("explain analyze") : QStringLiteral("explain query plan"));
     for (const QString& line : poll.lines())

@@ -4,21 +4,17 @@
 
 namespace lumivane {
 
-SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int eventId, int event,
-                                   const SessionTexts& sessions)
+SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, const QueueFilter& filter, int event)
 {
     SqlText sql;
-    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("and EventID = %1").arg(eventId) << QStringLiteral("and Event = %1").arg(event);
-    const QString& primary = sessions.at(0);
-    if (!primary.isEmpty()) {
-        QStringList chosen{SqlDialect::text(primary)};
-        sql << QStringLiteral("and (Session = ") + chosen.constFirst();
-        for (std::size_t i = 1; i < sessions.size(); ++i) {
-            if (sessions.at(i).isEmpty())
-                continue;
-            chosen << SqlDialect::text(sessions.at(i));
-            sql << QStringLiteral("or Session = ") + chosen.constLast();
+    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(filter.meetId)
+        << QStringLiteral("and EventID = %1").arg(filter.eventId) << QStringLiteral("and Event = %1").arg(event);
+    if (!filter.sessions.isEmpty()) {
+        QStringList chosen;
+        for (const QString& session : filter.sessions) {
+            chosen << SqlDialect::text(session);
+            sql << (chosen.size() == 1 ? QStringLiteral("and (Session = ") : QStringLiteral("or Session = "))
+                       + chosen.constLast();
         }
         sql << QStringLiteral(")");
         // Implied by the exact test above, so it drops nothing; it lets the engine narrow

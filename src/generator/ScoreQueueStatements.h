@@ -2,7 +2,7 @@
 
 #include "db/SqlDialect.h"
 #include "db/SqlText.h"
-#include "generator/PollingView.h"
+#include "generator/QueueFilter.h"
 
 namespace lumivane {
 
@@ -13,9 +13,9 @@ public:
     static constexpr int ApplicationID = 3;
     static QString applicationName() { return QStringLiteral("Lumivane"); }
 
-    // The queue rows of one event not yet marked for this program, oldest first. The
-    // sessions narrow it only when the primary one is chosen; each is quoted as a literal.
-    static SqlText poll(const SqlDialect& dialect, int meetId, int eventId, int event, const SessionTexts& sessions);
+    // The queue rows of one event of a generator's choice not yet marked for this program,
+    // oldest first. Each session is quoted as a literal.
+    static SqlText poll(const SqlDialect& dialect, const QueueFilter& filter, int event);
     // Marks one queue row as taken by this program.
     static SqlText mark(qint64 dataId);
 };

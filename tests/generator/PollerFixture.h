@@ -59,6 +59,29 @@ protected:
         roundAfter(RoundMs);
     }
 
+    // The database refuses this program's mark of one queue row, as it would once the
+    // scoring program had deleted the row; until acceptMarks.
+    void refuseMark(qint64 dataId)
+    {
+        if (GetParam() == SqlEngine::Postgres) {
+            m_db->exec(QStringLiteral("create function refuse_mark() returns trigger language plpgsql as $$ begin "
+                                      "if new.DataID = %1 then raise exception 'mark refused'; end if; "
+                                      "return new; end $$")
+                           .arg(dataId));
+            m_db->exec(QStringLiteral(
+                "create trigger refuse_mark before insert on QueueDone for each row execute function refuse_mark()"));
+        } else {
+            m_db->exec(QStringLiteral("create trigger refuse_mark before insert on QueueDone when new.DataID = %1 "
+                                      "begin select raise(abort, 'mark refused'); end")
+                           .arg(dataId));
+        }
+    }
+    void acceptMarks()
+    {
+        m_db->exec(GetParam() == SqlEngine::Postgres ? QStringLiteral("drop function refuse_mark() cascade")
+                                                     : QStringLiteral("drop trigger refuse_mark"));
+    }
+
     QList<qint64> marks()
     {
         QList<qint64> ids;

@@ -155,19 +155,56 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
     EXPECT_TRUE(marks().contains(score));
 }
 
-TEST_P(ScoreQueuePolling, ARoundThatEndsEarlyLeavesNoneOfItsMarks)
+TEST_P(ScoreQueuePolling, AMarkTheDatabaseRefusesGivesBackOnlyItsOwnScore)
+{
+    const qint64 scores[] = {post(1, 531, 9.1), post(2, 532, 9.2), post(3, 533, 9.3)};
+    const char* const shown[] = {"9.100", "9.200", "9.300"};
+    for (int refused = 1; refused <= 3; ++refused) {
+        SCOPED_TRACE(refused);
+        m_db->exec(QStringLiteral("delete from QueueDone"));
+        for (int event = 1; event <= 4; ++event) {
+            slot(event) = DisplaySlot{};
+            m_view.rows.at(event, 1) = {};
+        }
+        refuseMark(scores[refused - 1]);
+
+        EXPECT_THROW(round(), DbError);
+        EXPECT_EQ(marks(), QList<qint64>(scores, scores + refused - 1)) << "the marks before it stand";
+        EXPECT_EQ(slot(refused).Num, 530 + refused) << "shown, to be taken again";
+        EXPECT_GT(slot(refused).ReleaseTick, 0);
+        for (int later = refused + 1; later <= 3; ++later) {
+            EXPECT_EQ(slot(later).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+            EXPECT_TRUE(row(later).isEmpty());
+        }
+
+        acceptMarks();
+        roundAfter(RoundMs);
+        for (int event = 1; event <= 3; ++event)
+            EXPECT_EQ(row(event).comp, QString::number(530 + event));
+        holdRunsOut();
+        EXPECT_EQ(row(refused), shows(530 + refused, shown[refused - 1], 0)) << "taken again";
+        for (int other = 1; other <= 3; ++other) {
+            if (other != refused) {
+                EXPECT_TRUE(row(other).isEmpty()) << other << " was not taken twice";
+            }
+        }
+        EXPECT_EQ(marks(), QList<qint64>(std::begin(scores), std::end(scores)));
+    }
+}
+
+TEST_P(ScoreQueuePolling, AFailureAfterAMarkKeepsTheMark)
 {
     const qint64 score = post(1, 511, 9.1);
     m_view.ncaa = true;
-    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the mark
+    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the score is taken
 
     EXPECT_THROW(round(), DbError);
     EXPECT_EQ(slot(1).Num, 511);
-    EXPECT_TRUE(marks().isEmpty());
+    EXPECT_EQ(marks(), (QList<qint64>{score}));
 
     m_view.ncaa = false;
     holdRunsOut();
-    EXPECT_EQ(row(1), shows(511, "9.100", 0)) << "taken again, not lost";
+    EXPECT_TRUE(row(1).isEmpty()) << "not taken a second time";
     EXPECT_EQ(marks(), (QList<qint64>{score}));
 }
 
@@ -227,6 +264,26 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
     EXPECT_EQ(slot(2, 2).ReleaseTick, DisplaySlot::Released);
     EXPECT_EQ(slot(6, 2).ReleaseTick, DisplaySlot::Empty) << "six events polled";
+}
+
+TEST_P(ScoreQueuePolling, GeneratorsSharingASessionNeverTakeTheSameScore)
+{
+    const qint64 shared = post(2, 721, 9.1, QStringLiteral("2"));
+    const qint64 first = post(2, 722, 9.2, QStringLiteral("1"));
+    const qint64 second = post(2, 723, 9.3, QStringLiteral("3"));
+    m_view.dual = true;
+    m_view.selected.generators[1] = GeneratorChoice{1, 4};
+    m_view.sessionTexts[0] = {QStringLiteral("1"), QStringLiteral("2")};
+    m_view.sessionTexts[1] = {QStringLiteral("3"), QStringLiteral("2")};
+
+    round();
+    EXPECT_EQ(row(2, 1), shows(721, "9.100", 1));
+    EXPECT_EQ(row(2, 2), shows(723, "9.300", 0)) << "the shared score went to generator 1";
+    EXPECT_EQ(marks(), (QList<qint64>{shared, second}));
+    holdRunsOut();
+    EXPECT_EQ(row(2, 1), shows(722, "9.200", 0));
+    EXPECT_TRUE(row(2, 2).isEmpty());
+    EXPECT_EQ(marks(), (QList<qint64>{shared, first, second}));
 }
 
 TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)

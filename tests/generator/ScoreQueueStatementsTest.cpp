@@ -9,7 +9,7 @@ namespace {
 
 QStringList pollLines(const SessionTexts& sessions, SqlEngine engine = SqlEngine::Sqlite)
 {
-    return ScoreQueueStatements::poll(SqlDialect(engine), 12, 3, 4, sessions).lines();
+    return ScoreQueueStatements::poll(SqlDialect(engine), QueueFilter::chosen(12, 3, sessions), 4).lines();
 }
 
 QStringList expected(const QStringList& sessionLines, SqlEngine engine = SqlEngine::Sqlite)
