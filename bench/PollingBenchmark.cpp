@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
                                    {"one meet of 100 sessions", 1, 100},
                                    {"one meet of 4 sessions of 25,000 scores (stress)", 1, 4}};
     try {
-        for (SqlEngine engine : testEngines()) {
+        for (SqlEngine engine : availableEngines()) {
             for (const QueueLayout& layout : layouts)
                 benchmark(engine, layout, rows, rounds, checkSeconds);
         }

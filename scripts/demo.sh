@@ -32,11 +32,6 @@ trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-"$bin/scoring-sim" "$database" --rate "${LUMIVANE_DEMO_RATE:-20}" >"$log_dir/scoring-sim.log" 2>&1 &
-started+=($!)
-echo "scoring-sim is posting scores of meet 1, session 1 (log: $log_dir/scoring-sim.log)"
-
-# The display unit finds Lumivane on this PC and polls it on the ports of its settings.
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/Ondrevik Systems/Lumivane.conf"
 option() { # value of a setting in section Options, or the default when missing or empty
     local value=""
@@ -45,6 +40,28 @@ option() { # value of a setting in section Options, or the default when missing 
     fi
     echo "${value:-$2}"
 }
+number_option() { # a whole number of at least 1, else the default
+    local value
+    value="$(option "$1" "$2" | tr -d '[:space:]')"
+    [[ "$value" =~ ^[0-9]+$ ]] && [ "$value" -ge 1 ] || value="$2"
+    echo "$value"
+}
+
+# The session scoring-sim plays is the demo club meet's session 1 ("Saturday Morning"),
+# the women's group of four events. Every event shows one score for RefreshInterval
+# seconds (the hold) and takes the next at the following polling round (4 s): posting one
+# score per event and hold (plus two rounds to spare) keeps the board up to date instead of
+# leaving scores queued for minutes.
+session=1
+events=4
+hold="$(number_option RefreshInterval 60)"
+rate="${LUMIVANE_DEMO_RATE:-$(awk -v e="$events" -v h="$hold" 'BEGIN { printf "%.2f", e * 60 / (h + 8) }')}"
+"$bin/scoring-sim" "$database" --session "$session" --rate "$rate" >"$log_dir/scoring-sim.log" 2>&1 &
+started+=($!)
+echo "scoring-sim is posting scores of meet 1, session $session, $rate a minute: one per event every" \
+    "${hold}-second hold (log: $log_dir/scoring-sim.log)"
+
+# The display unit finds Lumivane on this PC and polls it on the ports of its settings.
 http_port="$(option HttpPort 80)"
 udp_port="$(option UdpPort 23466)"
 [[ "$http_port" =~ ^[0-9]+$ ]] || http_port=80
@@ -76,9 +93,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: Lumivane runs on the virtual display $DISPLAY (Xvfb)."
 fi
 
-echo "Starting Lumivane with the live-score generator started (--start); close its window or press Ctrl+C to stop the demo."
+echo "Starting Lumivane on session $session with the live-score generator started (--start); close its window or" \
+    "press Ctrl+C to stop the demo."
 # In the background so that a signal to this script alone (kill, a supervisor) is handled
 # at once instead of after Lumivane ends.
-"$bin/lumivane" --start "$@" &
+"$bin/lumivane" --start --session "$session" "$@" &
 started+=($!)
 wait "$!"

@@ -1,6 +1,5 @@
 #include "DemoMeetSeeder.h"
 
-#include "GymnastScoreWriter.h"
 #include "RowInserter.h"
 
 #include "core/DbError.h"
@@ -154,32 +153,38 @@ void DemoMeetSeeder::seed()
     if (m_db.query(QStringLiteral("select 1 from Meets")).next())
         throw DbError(DbError::StatementFailed, QStringLiteral("the database already holds meets"));
 
+    // The gymnasts are judged before they are written, so that every table goes in as one
+    // batch of rows: a statement per row and per score took seconds on a server.
+    planClubRoster(ClubMeet, true);
+    planClubRoster(QualifierMeet, false);
+    planCollegeRoster();
+    scoreSession(ClubMeet, QStringLiteral("2"), -1);
+    scoreSession(ClubMeet, QStringLiteral("3"), -1);
+    scoreSession(QualifierMeet, QStringLiteral("1"), -1);
+    scoreSession(QualifierMeet, QStringLiteral("2"), -1);
+    scoreSession(CollegeMeet, QStringLiteral("1"), 2);
+
     Transaction transaction(m_db);
     RowInserter rows(m_db);
     seedEventGroups(rows);
     seedGyms(rows);
     seedMeets(rows);
     seedAgeGroups(rows);
-    seedClubRoster(rows, ClubMeet, true);
-    seedClubRoster(rows, QualifierMeet, false);
-    seedCollegeRoster(rows);
+    insertGymnasts(rows);
     seedHost(rows);
-
-    scoreSession(ClubMeet, QStringLiteral("2"), -1);
-    scoreSession(ClubMeet, QStringLiteral("3"), -1);
-    scoreSession(QualifierMeet, QStringLiteral("1"), -1);
-    scoreSession(QualifierMeet, QStringLiteral("2"), -1);
-    scoreSession(CollegeMeet, QStringLiteral("1"), 2);
     transaction.commit();
 }
 
 void DemoMeetSeeder::seedEventGroups(RowInserter& rows)
 {
+    QStringList columns{QStringLiteral("EventID"),        QStringLiteral("Group"),        QStringLiteral("Level_Name"),
+                        QStringLiteral("NumEvents"),      QStringLiteral("TwoScore"),     QStringLiteral("NCAAScores"),
+                        QStringLiteral("HighScoreLimit"), QStringLiteral("LowScoreLimit")};
+    for (int e = 1; e <= 6; ++e)
+        columns << QStringLiteral("Event%1").arg(e) << QStringLiteral("Ev%1Short").arg(e);
+    QList<QVariantList> eventGroups;
+    QList<QVariantList> levels;
     for (const GroupInfo& info : groups()) {
-        QStringList columns{QStringLiteral("EventID"),        QStringLiteral("Group"),
-                            QStringLiteral("Level_Name"),     QStringLiteral("NumEvents"),
-                            QStringLiteral("TwoScore"),       QStringLiteral("NCAAScores"),
-                            QStringLiteral("HighScoreLimit"), QStringLiteral("LowScoreLimit")};
         QVariantList values{info.id,
                             QString::fromUtf8(info.name),
                             QString::fromUtf8(info.levelName),
@@ -188,36 +193,45 @@ void DemoMeetSeeder::seedEventGroups(RowInserter& rows)
                             info.ncaaScores,
                             10.0,
                             0.0};
-        for (int e = 1; e <= 6; ++e) {
-            columns << QStringLiteral("Event%1").arg(e) << QStringLiteral("Ev%1Short").arg(e);
+        for (int e = 1; e <= 6; ++e)
             values << info.events.value(e - 1) << info.shortNames.value(e - 1);
-        }
-        rows.insert(QStringLiteral("Events"), columns, values);
+        eventGroups << values;
 
         int color = 0;
         for (const QString& level : info.levels)
-            rows.insert(
-                QStringLiteral("Levels"),
-                {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("TAMethod"),
-                 QStringLiteral("LevelSort"), QStringLiteral("Color"), QStringLiteral("AgeDate")},
-                {info.id, level, QStringLiteral("A"), levelSort(level), 0x202020 * ++color, AgeDeterminationDate});
+            levels << QVariantList{
+                info.id, level, QStringLiteral("A"), levelSort(level), 0x202020 * ++color, AgeDeterminationDate};
     }
+    rows.insertEach(QStringLiteral("Events"), columns, eventGroups);
+    rows.insertEach(QStringLiteral("Levels"),
+                    {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("TAMethod"),
+                     QStringLiteral("LevelSort"), QStringLiteral("Color"), QStringLiteral("AgeDate")},
+                    levels);
 }
 
 void DemoMeetSeeder::seedGyms(RowInserter& rows)
 {
+    QList<QVariantList> gyms;
     int id = 0;
     for (const GymInfo& gym : gymInfos()) {
         ++id;
         const bool college = id > 16;
-        rows.insert(QStringLiteral("Gyms"),
+        gyms << QVariantList{id,
+                             QString::fromUtf8(gym.officialName),
+                             QString::fromUtf8(gym.shortName),
+                             QString::fromUtf8(gym.city),
+                             QString::fromUtf8(gym.state),
+                             QStringLiteral("%1").arg(40000 + id * 37),
+                             true,
+                             !college && id % 3 == 0,
+                             id == 1,
+                             1 + id % 4};
+    }
+    rows.insertEach(QStringLiteral("Gyms"),
                     {QStringLiteral("GymID"), QStringLiteral("Official Name"), QStringLiteral("Short Name"),
                      QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("ClubNum"),
                      QStringLiteral("Women"), QStringLiteral("Men"), QStringLiteral("MyGym"), QStringLiteral("Zone")},
-                    {id, QString::fromUtf8(gym.officialName), QString::fromUtf8(gym.shortName),
-                     QString::fromUtf8(gym.city), QString::fromUtf8(gym.state),
-                     QStringLiteral("%1").arg(40000 + id * 37), true, !college && id % 3 == 0, id == 1, 1 + id % 4});
-    }
+                    gyms);
 }
 
 void DemoMeetSeeder::seedMeets(RowInserter& rows)
@@ -228,18 +242,16 @@ void DemoMeetSeeder::seedMeets(RowInserter& rows)
         QStringLiteral("End_Date"),    QStringLiteral("UseAgeDiv"),   QStringLiteral("Num_Judges"),
         QStringLiteral("Def_EventID"), QStringLiteral("ScoreMethod"), QStringLiteral("NCAAMode"),
         QStringLiteral("MeetCode")};
-    rows.insert(QStringLiteral("Meets"), columns,
-                {ClubMeet, QStringLiteral("Kestrel Valley Winter Classic"), QStringLiteral("Valley Sports Center"),
-                 QStringLiteral("Maple Falls"), QStringLiteral("OR"), ClubMeetDate, ClubMeetDate.addDays(1), true, 4,
-                 WomenGroup, 0, false, QStringLiteral("KVWC27")});
-    rows.insert(QStringLiteral("Meets"), columns,
-                {CollegeMeet, QStringLiteral("Collegiate Quad Meet"), QStringLiteral("University Arena"),
-                 QStringLiteral("Northfield"), QStringLiteral("MN"), QDate(2027, 2, 6), QDate(2027, 2, 6), false, 4,
-                 CollegeGroup, 1, true, QStringLiteral("CQM27")});
-    rows.insert(QStringLiteral("Meets"), columns,
-                {QualifierMeet, QStringLiteral("Autumn State Qualifier"), QStringLiteral("Ridgeview Fieldhouse"),
-                 QStringLiteral("Ridgeview"), QStringLiteral("WA"), QDate(2026, 11, 7), QDate(2026, 11, 8), false, 2,
-                 WomenGroup, 0, false, QStringLiteral("ASQ26")});
+    rows.insertEach(QStringLiteral("Meets"), columns,
+                    {{ClubMeet, QStringLiteral("Kestrel Valley Winter Classic"), QStringLiteral("Valley Sports Center"),
+                      QStringLiteral("Maple Falls"), QStringLiteral("OR"), ClubMeetDate, ClubMeetDate.addDays(1), true,
+                      4, WomenGroup, 0, false, QStringLiteral("KVWC27")},
+                     {CollegeMeet, QStringLiteral("Collegiate Quad Meet"), QStringLiteral("University Arena"),
+                      QStringLiteral("Northfield"), QStringLiteral("MN"), QDate(2027, 2, 6), QDate(2027, 2, 6), false,
+                      4, CollegeGroup, 1, true, QStringLiteral("CQM27")},
+                     {QualifierMeet, QStringLiteral("Autumn State Qualifier"), QStringLiteral("Ridgeview Fieldhouse"),
+                      QStringLiteral("Ridgeview"), QStringLiteral("WA"), QDate(2026, 11, 7), QDate(2026, 11, 8), false,
+                      2, WomenGroup, 0, false, QStringLiteral("ASQ26")}});
 
     struct SessionInfo {
         int meet;
@@ -256,24 +268,34 @@ void DemoMeetSeeder::seedMeets(RowInserter& rows)
         {QualifierMeet, "1", "Qualifier Day 1", WomenGroup, QDate(2026, 11, 7)},
         {QualifierMeet, "2", "Qualifier Day 2", WomenGroup, QDate(2026, 11, 8)},
     };
+    QList<QVariantList> sessionRows;
     for (const SessionInfo& s : sessions)
-        rows.insert(QStringLiteral("Sessions"),
+        sessionRows << QVariantList{s.meet,
+                                    QString::fromLatin1(s.code),
+                                    QString::fromLatin1(s.description),
+                                    s.date,
+                                    QTime(8, 0),
+                                    QTime(9, 0),
+                                    s.group,
+                                    1};
+    rows.insertEach(QStringLiteral("Sessions"),
                     {QStringLiteral("MeetID"), QStringLiteral("Session"), QStringLiteral("Desc"),
                      QStringLiteral("SDate"), QStringLiteral("Open_Warmup"), QStringLiteral("March_In"),
                      QStringLiteral("EventID"), QStringLiteral("NumFlights")},
-                    {s.meet, QString::fromLatin1(s.code), QString::fromLatin1(s.description), s.date, QTime(8, 0),
-                     QTime(9, 0), s.group, 1});
+                    sessionRows);
 
     // Every club attends the club meet and the qualifier; the colleges attend their meet.
+    QList<QVariantList> attendance;
     for (int gym = 1; gym <= GymCount; ++gym) {
         const bool college = gym > 16;
         const double deduction = gym == 3 || gym == 7 ? -0.5 : gym == 12 || gym == 19 ? -1.0 : 0.0;
         for (int meet : college ? QList<int>{CollegeMeet} : QList<int>{ClubMeet, QualifierMeet})
-            rows.insert(QStringLiteral("Attend"),
-                        {QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("Short_Name"),
-                         QStringLiteral("Reg_Rcvd"), QStringLiteral("TeamND")},
-                        {meet, gym, QString::fromUtf8(gymInfos().at(gym - 1).shortName), true, deduction});
+            attendance << QVariantList{meet, gym, QString::fromUtf8(gymInfos().at(gym - 1).shortName), true, deduction};
     }
+    rows.insertEach(QStringLiteral("Attend"),
+                    {QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("Short_Name"),
+                     QStringLiteral("Reg_Rcvd"), QStringLiteral("TeamND")},
+                    attendance);
 }
 
 void DemoMeetSeeder::seedAgeGroups(RowInserter& rows)
@@ -284,12 +306,18 @@ void DemoMeetSeeder::seedAgeGroups(RowInserter& rows)
         int high;
     };
     const QList<AgeBand> bands{{"Child", 6, 9}, {"Junior", 10, 12}, {"Senior", 13, 18}};
+    const QStringList columns{QStringLiteral("EventID"),  QStringLiteral("Level"),      QStringLiteral("MeetID"),
+                              QStringLiteral("AgeID"),    QStringLiteral("Name"),       QStringLiteral("Low_Age"),
+                              QStringLiteral("High_Age"), QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+                              QStringLiteral("Use_Dates")};
+    QStringList sessionColumns = columns;
+    sessionColumns.insert(3, QStringLiteral("Session"));
+    QList<QVariantList> ageDates;
+    QList<QVariantList> ageGroups;
+    QList<QVariantList> sessionAgeGroups;
     for (int groupId : {WomenGroup, MenGroup}) {
         for (const QString& level : group(groupId).levels) {
-            rows.insert(QStringLiteral("AgeDate"),
-                        {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("MeetID"),
-                         QStringLiteral("Age_Date"), QStringLiteral("LevelSort")},
-                        {groupId, level, ClubMeet, AgeDeterminationDate, levelSort(level)});
+            ageDates << QVariantList{groupId, level, ClubMeet, AgeDeterminationDate, levelSort(level)};
             int ageId = 0;
             for (const AgeBand& band : bands) {
                 ++ageId;
@@ -297,30 +325,29 @@ void DemoMeetSeeder::seedAgeGroups(RowInserter& rows)
                 // age-determination date.
                 const QDate earliest = AgeDeterminationDate.addYears(-(band.high + 1)).addDays(1);
                 const QDate latest = AgeDeterminationDate.addYears(-band.low);
-                const QStringList columns{QStringLiteral("EventID"),  QStringLiteral("Level"),
-                                          QStringLiteral("MeetID"),   QStringLiteral("AgeID"),
-                                          QStringLiteral("Name"),     QStringLiteral("Low_Age"),
-                                          QStringLiteral("High_Age"), QStringLiteral("Start_Date"),
-                                          QStringLiteral("End_Date"), QStringLiteral("Use_Dates")};
                 const QVariantList values{groupId,  level,     ClubMeet, ageId,  QString::fromLatin1(band.name),
                                           band.low, band.high, earliest, latest, false};
-                rows.insert(QStringLiteral("AgeGrp"), columns, values);
+                ageGroups << values;
                 const QStringList sessions = groupId == MenGroup
                                                  ? QStringList{QStringLiteral("3")}
                                                  : QStringList{QStringLiteral("1"), QStringLiteral("2")};
                 for (const QString& session : sessions) {
-                    QStringList sessionColumns = columns;
                     QVariantList sessionValues = values;
-                    sessionColumns.insert(3, QStringLiteral("Session"));
                     sessionValues.insert(3, session);
-                    rows.insert(QStringLiteral("SessAgeGrp"), sessionColumns, sessionValues);
+                    sessionAgeGroups << sessionValues;
                 }
             }
         }
     }
+    rows.insertEach(QStringLiteral("AgeDate"),
+                    {QStringLiteral("EventID"), QStringLiteral("Level"), QStringLiteral("MeetID"),
+                     QStringLiteral("Age_Date"), QStringLiteral("LevelSort")},
+                    ageDates);
+    rows.insertEach(QStringLiteral("AgeGrp"), columns, ageGroups);
+    rows.insertEach(QStringLiteral("SessAgeGrp"), sessionColumns, sessionAgeGroups);
 }
 
-void DemoMeetSeeder::seedClubRoster(RowInserter& rows, int meet, bool includeMen)
+void DemoMeetSeeder::planClubRoster(int meet, bool includeMen)
 {
     // The qualifier shares the club meet's competitor numbers, so results can combine them.
     DeterministicRandom random(meet == ClubMeet ? m_random.next() : 77);
@@ -362,22 +389,18 @@ void DemoMeetSeeder::seedClubRoster(RowInserter& rows, int meet, bool includeMen
             const int levelNumber = g.level.toInt();
             const int age = plan.group == MenGroup ? 12 + levelNumber / 2 + random.between(-1, 2)
                                                    : 6 + levelNumber + random.between(-1, 2);
-            const QDate birthday = AgeDeterminationDate.addYears(-age).addDays(-random.between(1, 360));
+            g.birthday = AgeDeterminationDate.addYears(-age).addDays(-random.between(1, 360));
             const QString team1 = QStringLiteral("T%1").arg(levelNumber <= 6 ? 1 : 2);
             const QString team2 =
                 g.gym % 4 == 0 ? (age <= 12 ? QStringLiteral("JR") : QStringLiteral("SR")) : QString();
-            insertGymnast(rows, g, birthday, {team1, team2, QString()});
+            g.teams = {team1, team2, QString()};
+            g.scratched = meet == ClubMeet && (g.num == 117 || g.num == 236); // two late withdrawals
             m_gymnasts.append(g);
         }
     }
-    if (meet == ClubMeet) {
-        // Two late withdrawals.
-        m_db.exec(QStringLiteral("update Gymnasts set Scratched = ? where MeetID = ? and Num in (?, ?)"),
-                  {true, meet, 117, 236});
-    }
 }
 
-void DemoMeetSeeder::seedCollegeRoster(RowInserter& rows)
+void DemoMeetSeeder::planCollegeRoster()
 {
     const QStringList teamCodes{QStringLiteral("NSU"), QStringLiteral("STU"), QStringLiteral("ECO"),
                                 QStringLiteral("WAM")};
@@ -397,17 +420,15 @@ void DemoMeetSeeder::seedCollegeRoster(RowInserter& rows)
             // Six of nine in each event's line-up; three of them compete every event.
             for (int e = 1; e <= 4; ++e)
                 g.eventOrder[e - 1] = (i + e) % 9 < 6 ? (i + e) % 9 + 1 : 0;
-            const QDate birthday = QDate(2006, 1, 1).addDays(m_random.between(0, 1400));
-            insertGymnast(rows, g, birthday, {teamCodes.at(team), QString(), QString()});
+            g.birthday = QDate(2006, 1, 1).addDays(m_random.between(0, 1400));
+            g.teams = {teamCodes.at(team), QString(), QString()};
             m_gymnasts.append(g);
         }
     }
 }
 
-void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate birthday, const QStringList& teams)
+void DemoMeetSeeder::insertGymnasts(RowInserter& rows)
 {
-    const QStringList& firstNames = g.group == MenGroup ? menFirstNames() : womenFirstNames();
-    const GymInfo& gym = gymInfos().at(g.gym - 1);
     QStringList columns{QStringLiteral("MeetID"),    QStringLiteral("Num"),       QStringLiteral("First_Name"),
                         QStringLiteral("Last_Name"), QStringLiteral("Level"),     QStringLiteral("Birthday"),
                         QStringLiteral("USAG"),      QStringLiteral("Session"),   QStringLiteral("Gym"),
@@ -416,6 +437,19 @@ void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate bi
                         QStringLiteral("USCitizen"), QStringLiteral("Squad"),     QStringLiteral("Order"),
                         QStringLiteral("Hometown"),  QStringLiteral("Country"),   QStringLiteral("State"),
                         QStringLiteral("Flight"),    QStringLiteral("AAFlag")};
+    for (int e = 1; e <= 6; ++e)
+        columns << QStringLiteral("E%1Flag").arg(e) << QStringLiteral("E%1Order").arg(e);
+    columns << GymnastScores::columns();
+    QList<QVariantList> gymnasts;
+    for (const Gymnast& g : std::as_const(m_gymnasts))
+        gymnasts << gymnastRow(g);
+    rows.insertEach(QStringLiteral("Gymnasts"), columns, gymnasts);
+}
+
+QVariantList DemoMeetSeeder::gymnastRow(const Gymnast& g)
+{
+    const QStringList& firstNames = g.group == MenGroup ? menFirstNames() : womenFirstNames();
+    const GymInfo& gym = gymInfos().at(g.gym - 1);
     int eventsCompeted = 0;
     for (int e = 1; e <= 6; ++e)
         eventsCompeted += g.competes(e) ? 1 : 0;
@@ -426,15 +460,15 @@ void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate bi
                         firstNames.at((g.num * 5) % firstNames.size()),
                         lastNames().at((g.num * 7 + g.gym) % lastNames().size()),
                         g.level,
-                        birthday,
+                        g.birthday,
                         QStringLiteral("%1").arg(1000000 + g.num * 7919 % 8999999, 7, 10, QLatin1Char('0')),
                         g.session,
                         g.gym,
-                        teams.value(0),
-                        teams.value(1),
-                        teams.value(2),
+                        g.teams.value(0),
+                        g.teams.value(1),
+                        g.teams.value(2),
                         QStringLiteral("CM"),
-                        false,
+                        g.scratched,
                         g.group,
                         citizen,
                         g.squad,
@@ -444,18 +478,17 @@ void DemoMeetSeeder::insertGymnast(RowInserter& rows, const Gymnast& g, QDate bi
                         QString::fromUtf8(gym.state),
                         QStringLiteral("A"),
                         allAround};
-    for (int e = 1; e <= 6; ++e) {
-        columns << QStringLiteral("E%1Flag").arg(e) << QStringLiteral("E%1Order").arg(e);
+    for (int e = 1; e <= 6; ++e)
         values << g.competes(e)
                << (g.competes(e) ? QVariant(g.eventOrder.at(e - 1)) : QVariant(QMetaType::fromType<int>()));
-    }
-    rows.insert(QStringLiteral("Gymnasts"), columns, values);
+    for (const QString& column : GymnastScores::columns())
+        values << g.scores.value(column);
+    return values;
 }
 
 void DemoMeetSeeder::scoreSession(int meet, const QString& session, int rotations)
 {
-    GymnastScoreWriter writer(m_db);
-    for (const Gymnast& g : std::as_const(m_gymnasts)) {
+    for (Gymnast& g : m_gymnasts) {
         if (g.meet != meet || g.session != session)
             continue;
         const GroupInfo& info = group(g.group);
@@ -471,7 +504,7 @@ void DemoMeetSeeder::scoreSession(int meet, const QString& session, int rotation
             const JudgedScore first = JudgedScore::forLevel(m_random, g.level, g.skill);
             const JudgedScore second = JudgedScore::forLevel(m_random, g.level, g.skill);
             const bool twoVaults = e == info.twoScore && JudgedScore::hasSecondAttempt(g.level);
-            writer.write(meet, g.num, e, info.twoScore, first, twoVaults ? &second : nullptr);
+            g.scores.record(e, info.twoScore, first, twoVaults ? &second : nullptr);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeterministicRandom.h"
+#include "GymnastScores.h"
 
 #include <QDate>
 #include <QList>
@@ -43,6 +44,10 @@ private:
         int squadPosition = 0;
         double skill = 0.5;
         QList<int> eventOrder = QList<int>(6, 0); // running order per event 1..6, 0: not competing
+        QDate birthday;
+        QStringList teams; // Team1 ... Team3
+        bool scratched = false;
+        GymnastScores scores;
 
         bool competes(int event) const { return eventOrder.at(event - 1) > 0; }
     };
@@ -51,10 +56,12 @@ private:
     void seedGyms(RowInserter& rows);
     void seedMeets(RowInserter& rows);
     void seedAgeGroups(RowInserter& rows);
-    void seedClubRoster(RowInserter& rows, int meet, bool includeMen);
-    void seedCollegeRoster(RowInserter& rows);
-    void insertGymnast(RowInserter& rows, const Gymnast& gymnast, QDate birthday, const QStringList& teams);
+    void planClubRoster(int meet, bool includeMen);
+    void planCollegeRoster();
+    // Judges the session's gymnasts (the first rotations only when rotations >= 0).
     void scoreSession(int meet, const QString& session, int rotations);
+    void insertGymnasts(RowInserter& rows);
+    static QVariantList gymnastRow(const Gymnast& gymnast);
     void seedHost(RowInserter& rows);
 
     Database& m_db;

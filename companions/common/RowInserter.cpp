@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <algorithm>
+
 namespace lumivane {
 
 QString RowInserter::statement(const QString& table, const QStringList& columns) const
@@ -20,6 +22,13 @@ void RowInserter::insert(const QString& table, const QStringList& columns, const
 {
     Q_ASSERT(columns.size() == values.size());
     m_db.exec(statement(table, columns), values);
+}
+
+void RowInserter::insertEach(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    Q_ASSERT(
+        std::all_of(rows.begin(), rows.end(), [&](const QVariantList& row) { return row.size() == columns.size(); }));
+    m_db.execEach(statement(table, columns), rows);
 }
 
 qint64 RowInserter::insertReturning(const QString& table, const QStringList& columns, const QVariantList& values,

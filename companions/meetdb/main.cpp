@@ -125,7 +125,7 @@ int registerServer(const QString& name, const QString& address)
         if (!file.isFile())
             throw DbError(DbError::OpenFailed, QStringLiteral("%1 does not exist").arg(target.filePath));
         server.host = file.absoluteFilePath();
-        server.location = QStringLiteral("Local");
+        server.location = QStringLiteral("Local PC");
     } else if (target.port != DatabaseTarget::DefaultPostgresPort) {
         server.host = QStringLiteral("%1:%2").arg(target.host).arg(target.port);
     } else if (QHostAddress(target.host).protocol() == QAbstractSocket::IPv4Protocol) {

@@ -17,8 +17,16 @@ int main(int argc, char* argv[])
     // --start: a scoreboard PC that must resume by itself presses Start once shown.
     QCommandLineParser options;
     const QCommandLineOption unattendedStart(
-        QStringLiteral("start"), QStringLiteral("Start the live-score generator once the window is shown."));
+        QString::fromLatin1(lumivane::ProgramRestart::UnattendedStartOption),
+        QStringLiteral("Start the live-score generator once the window is shown; after a lost server connection, "
+                       "restart without waiting for the operator."));
+    const QCommandLineOption primarySession(
+        QStringLiteral("session"),
+        QStringLiteral("Choose session CODE of the meet shown at start-up as the primary session (before --start "
+                       "presses Start)."),
+        QStringLiteral("CODE"));
     options.addOption(unattendedStart);
+    options.addOption(primarySession);
     if (!options.parse(lumivane::LumivaneApplication::arguments()))
         std::fprintf(stderr, "lumivane: %s\n", qPrintable(options.errorText()));
 
@@ -28,9 +36,14 @@ int main(int argc, char* argv[])
     lumivane::ProcessRestart restart;
     lumivane::MainWindow window({messages, chooser, restart});
     app.setErrorHandler(&window.errorHandler());
+    window.errorHandler().setUnattended(options.isSet(unattendedStart));
     int result = 0;
     if (window.startUp()) {
         window.show();
+        const QString session = options.value(primarySession);
+        if (options.isSet(primarySession) && !window.choosePrimarySession(session))
+            std::fprintf(stderr, "lumivane: the meet shown has no session \"%s\"; no primary session is chosen\n",
+                         qPrintable(session));
         if (options.isSet(unattendedStart))
             window.liveScores().startWhenShown();
         result = app.exec();

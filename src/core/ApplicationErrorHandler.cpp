@@ -75,8 +75,14 @@ void ApplicationErrorHandler::restartAfterLostConnection()
         if (timer)
             timer->stop();
     }
-    m_messages.showMessage(connectionLostMessage(m_serverName()));
-    if (!m_restart.startNewInstance())
+    QStringList arguments;
+    if (m_unattended) {
+        m_messages.showClosingMessage(connectionLostMessage(m_serverName()), UnattendedMessageSeconds);
+        arguments << QStringLiteral("--") + QLatin1String(ProgramRestart::UnattendedStartOption);
+    } else {
+        m_messages.showMessage(connectionLostMessage(m_serverName()));
+    }
+    if (!m_restart.startNewInstance(arguments))
         m_messages.showMessage({m_applicationTitle(),
                                 QStringLiteral("Lumivane could not be started again. Please start it by hand."),
                                 MessageIcon::Error});

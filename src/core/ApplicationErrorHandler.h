@@ -18,8 +18,15 @@ class ProgramRestart;
 // program carries on where the failing handler left it.
 class ApplicationErrorHandler {
 public:
+    // How long the lost-connection message waits for a click on a PC started unattended.
+    static constexpr int UnattendedMessageSeconds = 15;
+
     ApplicationErrorHandler(OperatorMessages& messages, ProgramRestart& restart,
                             std::function<QString()> applicationTitle, std::function<QString()> serverName);
+
+    // The program was started unattended (--start) and must resume by itself after a lost
+    // connection: the message closes on its own and the successor starts unattended too.
+    void setUnattended(bool unattended) { m_unattended = unattended; }
 
     // A timer to stop once the server connection is lost (polling, NCAA cycle, result
     // screens). Timers destroyed in the meantime are skipped.
@@ -40,6 +47,7 @@ private:
     std::function<QString()> m_applicationTitle;
     std::function<QString()> m_serverName;
     QList<QPointer<QTimer>> m_timers;
+    bool m_unattended = false;
     bool m_restarting = false;
 };
 

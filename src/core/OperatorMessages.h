@@ -37,6 +37,9 @@ public:
 
     // A message with an OK button.
     virtual void showMessage(const MessageText& message) = 0;
+    // A message with an OK button that also closes by itself after `seconds`, the time left
+    // counting down on the button: for a PC where nobody may be there to click.
+    virtual void showClosingMessage(const MessageText& message, int seconds) = 0;
     // A message with Yes and No buttons; true when the operator chose Yes.
     virtual bool askYesNo(const MessageText& message, bool noIsDefault) = 0;
     // A task dialog with Yes and No buttons; true for Yes, anything else counts as No.

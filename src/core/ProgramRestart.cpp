@@ -5,9 +5,9 @@
 
 namespace lumivane {
 
-bool ProcessRestart::startNewInstance()
+bool ProcessRestart::startNewInstance(const QStringList& arguments)
 {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }
 
 void ProcessRestart::terminate()

@@ -80,7 +80,7 @@ void SettingsKey::deleteSubKey(const QString& name)
     m_settings->remove(path(name));
 }
 
-void SettingsKey::sync()
+void SettingsKey::sync() const
 {
     m_settings->sync();
 }

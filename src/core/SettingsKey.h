@@ -31,7 +31,10 @@ public:
 
     // Removes a sub-key with everything below it.
     void deleteSubKey(const QString& name);
-    void sync();
+    // Writes what this program changed and takes in what other programs have written
+    // since: the settings are read from a copy kept in memory, which no other program's
+    // change reaches otherwise.
+    void sync() const;
 
 private:
     SettingsKey(std::shared_ptr<QSettings> settings, QString prefix);

@@ -14,6 +14,7 @@ namespace lumivane {
 namespace {
 
 constexpr int SqliteBusyTimeoutMs = 5000;
+constexpr qint64 SqliteMappedBytes = 256 * 1024 * 1024;
 
 QString nextConnectionName(const QString& prefix)
 {
@@ -130,6 +131,9 @@ void Database::openConnection(int connectTimeoutSeconds)
         exec(QStringLiteral("set client_min_messages to warning"));
     if (m_target.engine == SqlEngine::Sqlite) {
         exec(QStringLiteral("pragma foreign_keys = on"));
+        // Reads the file through memory mapping rather than a system call and a copy per page:
+        // a gymnast row spans pages, and a result reads a whole meet of them.
+        exec(QStringLiteral("pragma mmap_size = %1").arg(SqliteMappedBytes));
         // Any first read tells a SQLite file from some other file.
         try {
             query(QStringLiteral("select count(*) from sqlite_master")).next();

@@ -1,5 +1,6 @@
 #include "db/ServerAddress.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkInterface>
@@ -65,7 +66,8 @@ ServerAddress ServerAddress::parse(const QString& text)
 
 bool ServerAddress::namesFile(const QString& text)
 {
-    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'))
+           || (!text.isEmpty() && QFileInfo(text).isFile());
 }
 
 bool ServerAddress::isThisComputer() const

@@ -5,8 +5,8 @@
 namespace lumivane {
 
 // The IP or host field of a registered server as a place to connect to: a PostgreSQL server
-// ("host", "host:port", "[IPv6]:port" or a bare IPv6 address) or, when the text is a path,
-// a SQLite meet database file.
+// ("host", "host:port", "[IPv6]:port" or a bare IPv6 address) or, when the text is a path
+// or names an existing file, a SQLite meet database file.
 struct ServerAddress {
     // Port not given: PostgreSQL's default (PGPORT, else 5432).
     static constexpr int DefaultPort = -1;
@@ -17,7 +17,8 @@ struct ServerAddress {
     QString error;
 
     static ServerAddress parse(const QString& text);
-    // A file path rather than a host name: it holds a folder separator.
+    // A file path rather than a host name: it holds a folder separator, or it names a file
+    // that exists (relative to the working folder), such as "demo.sqlite".
     static bool namesFile(const QString& text);
 
     bool isValid() const { return error.isEmpty(); }

@@ -9,6 +9,7 @@
 #include "db/ServerAddress.h"
 #include "db/ServerChooser.h"
 
+#include <QScopeGuard>
 #include <future>
 #include <libpq-fe.h>
 
@@ -55,7 +56,12 @@ void ServerConnection::connectToServer(bool& abort)
 {
     while (!abort) {
         quint32 version = 0;
-        switch (connectOnce(version)) {
+        const Step step = [&] {
+            Q_EMIT connectingStarted(m_serverName);
+            const auto ended = qScopeGuard([this] { Q_EMIT connectingEnded(); });
+            return connectOnce(version);
+        }();
+        switch (step) {
         case Step::Connected:
             return;
         case Step::NotRegistered:

@@ -67,6 +67,11 @@ public:
 Q_SIGNALS:
     // The operator chose a server in selectServer (the caption shows it).
     void serverChosen(const QString& serverName);
+    // One pass of connectToServer tries to reach the server and blocks until it has, or
+    // has given up (several seconds for an address that does not answer); it has ended
+    // before any question to the operator.
+    void connectingStarted(const QString& serverName);
+    void connectingEnded();
 
 private:
     enum class Step { Connected, NotRegistered, UnableToConnect, AliasMissing, AliasUnusable, Older, Newer };

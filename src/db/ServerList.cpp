@@ -17,6 +17,7 @@ QString entryKey(int number)
 
 QList<RegisteredServer> ServerList::entries() const
 {
+    m_key.sync();
     const SettingsKey servers = m_key.subKey(ServersKey);
     const int count = qBound(0, servers.readInteger(CountValue, 0), MaxEntries);
     QList<RegisteredServer> result;
@@ -32,6 +33,7 @@ QList<RegisteredServer> ServerList::entries() const
 
 void ServerList::save(const QList<RegisteredServer>& servers)
 {
+    m_key.sync();
     m_key.deleteSubKey(ServersKey);
     SettingsKey list = m_key.subKey(ServersKey);
     list.writeInteger(CountValue, int(servers.size()));
@@ -48,6 +50,7 @@ void ServerList::save(const QList<RegisteredServer>& servers)
 
 QString ServerList::selectedServer() const
 {
+    m_key.sync();
     return m_key.readString(SelectedValue);
 }
 

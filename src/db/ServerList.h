@@ -20,6 +20,9 @@ struct RegisteredServer {
 
 // The list of registered servers under the scoring program's key: sub-key "Servers" with
 // "NumServers" and "Server1" ... "ServerN", each holding "Name", "IP", "Host", "Location".
+// The scoring program and meetdb change the list and the selected server while this
+// program runs: every read takes in their changes first, and so does every rewrite, which
+// must remove every entry of the old list, not only those this program has seen.
 class ServerList {
 public:
     // More entries than this are never read, whatever "NumServers" claims.

@@ -56,6 +56,7 @@ void ServerRecords::edit()
     if (m_state != State::Browse || m_current < 0)
         return;
     m_state = State::Edit;
+    m_changed = false;
     m_nameBeforeEdit = m_records.at(m_current).name;
 }
 
@@ -66,7 +67,14 @@ void ServerRecords::insert(const RegisteredServer& values)
     m_records.append(values);
     m_current = int(m_records.size()) - 1;
     m_state = State::Insert;
+    m_changed = values != RegisteredServer();
     m_nameBeforeEdit.clear();
+}
+
+void ServerRecords::markChanged()
+{
+    if (m_state != State::Browse)
+        m_changed = true;
 }
 
 std::optional<ServerRecords::Refusal> ServerRecords::post(const RegisteredServer& texts)
@@ -102,6 +110,17 @@ std::optional<ServerRecords::Refusal> ServerRecords::post(const RegisteredServer
     m_state = State::Browse;
     saveServers();
     return std::nullopt;
+}
+
+std::optional<ServerRecords::Refusal> ServerRecords::leave(const RegisteredServer& texts)
+{
+    // A blank new record that the operator moves away from was never meant to be saved:
+    // posting it would only be refused for its missing name and address.
+    if (m_state != State::Browse && !m_changed) {
+        cancel();
+        return std::nullopt;
+    }
+    return post(texts);
 }
 
 void ServerRecords::cancel()

@@ -38,11 +38,17 @@ public:
     // Moves to another record; only while browsing.
     void setCurrentIndex(int index);
     void edit();
-    // Starts a new record at the end of the list with the given values.
+    // Starts a new record at the end of the list with the given values; a record given
+    // values (found by the scan) counts as changed.
     void insert(const RegisteredServer& values = {});
+    // The operator changed a value of the record being edited or inserted.
+    void markChanged();
     // Validates the operator's texts and, when they pass, stores them in the current record
     // (trimmed) and saves the list. A refused post leaves everything as it was.
     std::optional<Refusal> post(const RegisteredServer& texts);
+    // Finishes the pending edit or insert before the operator moves on (to another record,
+    // a new one or a scan): one left unchanged is discarded, any other posted.
+    std::optional<Refusal> leave(const RegisteredServer& texts);
     // Discards the pending edit or insert.
     void cancel();
     // Deletes the current record (while inserting: discards it) and saves the list.
@@ -65,6 +71,7 @@ private:
     int m_current = -1;
     int m_currentBeforeInsert = -1;
     State m_state = State::Browse;
+    bool m_changed = false; // the pending edit or insert has values of its own
     QString m_nameBeforeEdit;
 };
 

@@ -35,8 +35,9 @@ public:
     QString timestampAsText(const QString& column) const;
     // An index key on a text column that compares ignoring case.
     QString caseInsensitiveKey(const QString& column) const;
-    // A sort key that must not steer the choice of index: SQLite would otherwise walk a
-    // whole table in the sort column's index order rather than narrow by the filter's index.
+    // A sort key, or a condition's column, that must not steer the choice of index: SQLite
+    // would otherwise walk a whole table in the sort column's index order, or every meet's
+    // rows of an event group, rather than narrow by the better index (one meet's rows).
     QString sortKeyOnly(const QString& column) const;
 
 private:

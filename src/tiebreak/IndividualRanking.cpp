@@ -15,17 +15,28 @@ namespace lumivane {
 
 namespace {
 
-// Only the columns the ranking reads: reading every column of the copy would cost more than
-// the ranking itself.
-QString rankedColumns()
+// Only the columns this request reads: every value read through the SQL layer costs more
+// than ranking it.
+QStringList rankedColumns(const IndividualRankingRequest& request)
 {
-    QStringList columns{QStringLiteral("Num"), QStringLiteral("AA"), QStringLiteral("E7AAFinal")};
-    for (int k = 1; k <= GymnastEvents + 1; ++k) {
-        if (k <= GymnastEvents)
-            columns << eventColumn(k, "Final");
-        columns << eventColumn(k, "BScore") << eventColumn(k, "Start") << eventColumn(k, "Adj");
+    QStringList columns{QStringLiteral("Num"), QStringLiteral("AA")};
+    if (request.allAround) {
+        for (int k = 1; k <= GymnastEvents; ++k) {
+            columns << (k == request.twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
+            if (request.scoreKeys)
+                columns << eventColumn(k, "BScore") << eventColumn(k, "Start");
+        }
+        return columns;
     }
-    return columns.join(QStringLiteral(", "));
+    const int n = request.event;
+    columns << eventColumn(n, "Final");
+    if (request.scoreKeys) {
+        columns << eventColumn(n, "BScore") << eventColumn(n, "Start");
+        if (request.twoAttempts())
+            columns << eventColumn(n, "Adj") << QStringLiteral("E7BScore") << QStringLiteral("E7Start")
+                    << QStringLiteral("E7Adj");
+    }
+    return columns;
 }
 
 double rounded(const ResultSet& rows, int column)
@@ -33,49 +44,58 @@ double rounded(const ResultSet& rows, int column)
     return roundScore(rows.real(column));
 }
 
-// One attempt on the two-attempt event, its values rounded to three decimals.
+// One attempt on the two-attempt event, as stored.
 struct Attempt {
     double bScore = 0.0;
     double start = 0.0;
     double adj = 0.0;
 
-    // A vault without a start value was not done: it adds nothing to the total keys.
-    double total() const { return start == 0.0 ? 0.0 : addScore(addScore(bScore, start), adj); }
-    double bScoreIfDone() const { return start == 0.0 ? 0.0 : bScore; }
+    // A vault without a start value was not done: it adds nothing to the keys. The total is
+    // rounded once, on the sum of the stored values: rounding each value first can move the
+    // total by a thousandth (B score -1.3125 and start 10.0 make 8.688, not 8.687).
+    double total() const { return start == 0.0 ? 0.0 : roundScore(bScore + start + adj); }
+    double bScoreIfDone() const { return start == 0.0 ? 0.0 : roundScore(bScore); }
 };
 
 // Column positions of event mode, looked up once per query rather than once per row.
 struct EventColumns {
-    EventColumns(const ResultSet& rows, int event)
+    EventColumns(const ResultSet& rows, int event, bool scoreKeys, bool twoAttempts)
         : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA"))),
-          final(rows.column(eventColumn(event, "Final"))), bScore(rows.column(eventColumn(event, "BScore"))),
-          start(rows.column(eventColumn(event, "Start"))), adj(rows.column(eventColumn(event, "Adj"))),
-          secondBScore(rows.column(QStringLiteral("E7BScore"))), secondStart(rows.column(QStringLiteral("E7Start"))),
-          secondAdj(rows.column(QStringLiteral("E7Adj")))
+          final(rows.column(eventColumn(event, "Final")))
     {
+        if (scoreKeys) {
+            bScore = rows.column(eventColumn(event, "BScore"));
+            start = rows.column(eventColumn(event, "Start"));
+        }
+        if (scoreKeys && twoAttempts) {
+            adj = rows.column(eventColumn(event, "Adj"));
+            secondBScore = rows.column(QStringLiteral("E7BScore"));
+            secondStart = rows.column(QStringLiteral("E7Start"));
+            secondAdj = rows.column(QStringLiteral("E7Adj"));
+        }
     }
 
-    Attempt first(const ResultSet& rows) const
-    {
-        return {rounded(rows, bScore), rounded(rows, start), rounded(rows, adj)};
-    }
+    Attempt first(const ResultSet& rows) const { return {rows.real(bScore), rows.real(start), rows.real(adj)}; }
     Attempt second(const ResultSet& rows) const
     {
-        return {rounded(rows, secondBScore), rounded(rows, secondStart), rounded(rows, secondAdj)};
+        return {rows.real(secondBScore), rows.real(secondStart), rows.real(secondAdj)};
     }
 
-    int num, aa, final, bScore, start, adj, secondBScore, secondStart, secondAdj;
+    int num, aa, final;
+    int bScore = -1, start = -1, adj = -1, secondBScore = -1, secondStart = -1, secondAdj = -1;
 };
 
 struct AllAroundColumns {
-    AllAroundColumns(const ResultSet& rows, int twoScoreEvent)
+    AllAroundColumns(const ResultSet& rows, int twoScoreEvent, bool scoreKeys)
         : num(rows.column(QStringLiteral("Num"))), aa(rows.column(QStringLiteral("AA")))
     {
         for (int k = 1; k <= GymnastEvents; ++k) {
             // The two-attempt event counts toward the all-around with its own score column.
             finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
-            bScores[k - 1] = rows.column(eventColumn(k, "BScore"));
-            starts[k - 1] = rows.column(eventColumn(k, "Start"));
+            if (scoreKeys) {
+                bScores[k - 1] = rows.column(eventColumn(k, "BScore"));
+                starts[k - 1] = rows.column(eventColumn(k, "Start"));
+            }
         }
     }
 
@@ -96,7 +116,7 @@ RankedGymnast readEventRow(const ResultSet& rows, const EventColumns& columns, b
         const Attempt second = columns.second(rows);
         rec.Keys[0] = std::max(first.total(), second.total());
         rec.Keys[1] = std::max(first.bScoreIfDone(), second.bScoreIfDone());
-        rec.Keys[2] = std::max(first.start, second.start);
+        rec.Keys[2] = std::max(roundScore(first.start), roundScore(second.start));
     } else {
         rec.Keys[0] = rounded(rows, columns.bScore);
         rec.Keys[1] = rounded(rows, columns.start);
@@ -137,23 +157,38 @@ RankedGymnast readAllAroundRow(const ResultSet& rows, const AllAroundColumns& co
 
 void IndividualRanking::rank(const IndividualRankingRequest& request)
 {
+    rank(request, {}, {});
+}
+
+void IndividualRanking::rank(const IndividualRankingRequest& request, const QStringList& alsoRead,
+                             const RowReader& eachRow)
+{
     m_results.clear();
     if (!request.allAround && (request.event < 1 || request.event > GymnastEvents))
         throw RankingError(QStringLiteral("Event %1 is not one of the events 1 to 6").arg(request.event));
     if (!m_database)
         throw RankingError(QStringLiteral("The individual ranking has no database"));
 
-    ResultSet rows = m_database->query(statement(request));
-    readRows(rows, request);
+    ResultSet rows = m_database->query(statement(request, alsoRead));
+    readRows(rows, request, eachRow);
     sortAndMark(request);
 }
 
-SqlText IndividualRanking::statement(const Request& request) const
+SqlText IndividualRanking::statement(const Request& request, const QStringList& alsoRead) const
 {
+    QStringList columns = rankedColumns(request);
+    for (const QString& column : alsoRead)
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            columns << column;
+    for (QString& column : columns)
+        column = SqlDialect::name(column);
     SqlText sql;
-    sql << QStringLiteral("select %1 from %2").arg(rankedColumns(), SqlDialect::name(m_tableName));
+    sql << QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), SqlDialect::name(m_tableName));
     sql << QStringLiteral("where meetid = %1").arg(request.meetId);
-    sql << QStringLiteral("and events = %1").arg(request.eventGroup);
+    // The meet narrows the rows; the event group is in every meet of a season.
+    sql << QStringLiteral("and %1 = %2")
+               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("events")))
+               .arg(request.eventGroup);
     sql << QStringLiteral("and scratched = ") + SqlDialect::boolean(false);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
@@ -172,27 +207,28 @@ SqlText IndividualRanking::statement(const Request& request) const
         else
             sql << QStringLiteral("and ((E%1Flag = %2) or (AAFlag = %2))").arg(n).arg(yes);
     }
-    sql << QStringLiteral("order by");
-    if (request.allAround)
-        sql << QStringLiteral("AA DESC");
-    else if (request.scoreKeys)
-        sql << QStringLiteral("E%1Final DESC").arg(n);
-    else
-        sql << QStringLiteral("E%1Final DESC, AA DESC").arg(n);
+    // No "order by": the ranking sorts in memory, and rows equal on every value it compares
+    // come out in no defined order either way.
     return sql;
 }
 
-void IndividualRanking::readRows(ResultSet& rows, const Request& request)
+void IndividualRanking::readRows(ResultSet& rows, const Request& request, const RowReader& eachRow)
 {
     if (request.allAround) {
-        const AllAroundColumns columns(rows, request.twoScoreEvent);
-        while (rows.next())
+        const AllAroundColumns columns(rows, request.twoScoreEvent, request.scoreKeys);
+        while (rows.next()) {
             m_results.append(readAllAroundRow(rows, columns, request.scoreKeys));
+            if (eachRow)
+                eachRow(rows);
+        }
     } else {
-        const EventColumns columns(rows, request.event);
         const bool twoAttempts = request.twoAttempts();
-        while (rows.next())
+        const EventColumns columns(rows, request.event, request.scoreKeys, twoAttempts);
+        while (rows.next()) {
             m_results.append(readEventRow(rows, columns, request.scoreKeys, twoAttempts));
+            if (eachRow)
+                eachRow(rows);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace lumivane {
 
@@ -13,8 +15,9 @@ class Database;
 class ResultSet;
 
 // Puts the gymnasts of one meet and event group in final order for one event or the
-// all-around, from the working database's gymnast copy, and marks the ties the keys broke
-// or left unbroken. Places are given by the caller.
+// all-around, and marks the ties the keys broke or left unbroken. It reads the selected
+// gymnasts' rows once, only the columns it needs, and ranks them in memory. Places are given
+// by the caller.
 class IndividualRanking {
 public:
     const QList<RankedGymnast>& results() const { return m_results; }
@@ -28,11 +31,17 @@ public:
     // DbError.
     void rank(const IndividualRankingRequest& request);
 
+    // Ranks as above, and also reads the columns alsoRead of every ranked gymnast's row:
+    // eachRow sees each row as it is read, so a caller keeps what it shows of the very read
+    // that was ranked.
+    using RowReader = std::function<void(const ResultSet& row)>;
+    void rank(const IndividualRankingRequest& request, const QStringList& alsoRead, const RowReader& eachRow);
+
 private:
     using Request = IndividualRankingRequest;
 
-    SqlText statement(const Request& request) const;
-    void readRows(ResultSet& rows, const Request& request);
+    SqlText statement(const Request& request, const QStringList& alsoRead) const;
+    void readRows(ResultSet& rows, const Request& request, const RowReader& eachRow);
     void sortAndMark(const Request& request);
 
     QList<RankedGymnast> m_results;

@@ -6,6 +6,8 @@
 namespace lumivane {
 
 // One gymnast as the team ranking reads it: gym, team IDs and the scores a team can count.
+// Only what the ranking's request uses is read: the other team IDs stay empty, the flags false
+// outside NCAA mode, and the events it does not total 0 (unless all-arounders are chosen).
 struct TeamGymnast {
     int Num = 0;
     int Gym = 0;

@@ -16,52 +16,69 @@ namespace lumivane {
 
 namespace {
 
-// Only the columns the ranking reads: reading every column of the copy would cost more than
-// the ranking itself.
-QString rankedColumns()
+// The events whose scores are read: those totalled, and all six when a gym's all-arounders
+// are chosen, since their keys go by all six scores.
+int scoredEvents(const TeamRankingRequest& request)
 {
-    QStringList columns{QStringLiteral("Num"),      QStringLiteral("Gym"),   QStringLiteral("Team1"),
-                        QStringLiteral("Team2"),    QStringLiteral("Team3"), QStringLiteral("AA"),
-                        QStringLiteral("E7AAFinal")};
-    for (int k = 1; k <= GymnastEvents; ++k)
-        columns << eventColumn(k, "Final") << eventColumn(k, "Flag");
-    return columns.join(QStringLiteral(", "));
+    return request.designation == TeamRankingRequest::ByAA ? GymnastEvents : request.eventCount;
 }
 
-// Column positions, looked up once per query rather than once per row.
+// Only the columns this request reads: every value read through the SQL layer costs more
+// than ranking it.
+QStringList rankedColumns(const TeamRankingRequest& request)
+{
+    QStringList columns{QStringLiteral("Num"), QStringLiteral("Gym"), QStringLiteral("AA")};
+    if (request.teamField != TeamRankingRequest::NoTeamField)
+        columns << QStringLiteral("Team%1").arg(request.teamField);
+    for (int k = 1; k <= scoredEvents(request); ++k) {
+        columns << (k == request.twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
+        if (request.ncaaMode && k <= request.eventCount)
+            columns << eventColumn(k, "Flag");
+    }
+    return columns;
+}
+
+// Column positions, looked up once per query rather than once per row; -1 for a column the
+// request does not read.
 struct GymnastColumns {
-    GymnastColumns(const ResultSet& rows, int twoScoreEvent)
+    GymnastColumns(const ResultSet& rows, const TeamRankingRequest& request)
         : num(rows.column(QStringLiteral("Num"))), gym(rows.column(QStringLiteral("Gym"))),
           aa(rows.column(QStringLiteral("AA")))
     {
-        for (int t = 1; t <= 3; ++t)
-            teams[t - 1] = rows.column(QStringLiteral("Team%1").arg(t));
-        for (int k = 1; k <= GymnastEvents; ++k) {
+        if (request.teamField != TeamRankingRequest::NoTeamField)
+            teams[request.teamField - 1] = rows.column(QStringLiteral("Team%1").arg(request.teamField));
+        for (int k = 1; k <= scoredEvents(request); ++k) {
             // The two-attempt event counts for the team with its all-around score column.
-            finals[k - 1] = rows.column(k == twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
-            flags[k - 1] = rows.column(eventColumn(k, "Flag"));
+            finals[k - 1] =
+                rows.column(k == request.twoScoreEvent ? QStringLiteral("E7AAFinal") : eventColumn(k, "Final"));
+            if (request.ncaaMode && k <= request.eventCount)
+                flags[k - 1] = rows.column(eventColumn(k, "Flag"));
         }
     }
 
     int num, gym, aa;
-    std::array<int, 3> teams{};
-    std::array<int, GymnastEvents> finals{}, flags{};
+    std::array<int, 3> teams{-1, -1, -1};
+    std::array<int, GymnastEvents> finals{-1, -1, -1, -1, -1, -1}, flags{-1, -1, -1, -1, -1, -1};
 };
 
 // A null score reads as 0 and a null flag as false: a gymnast who has not competed an event
-// yet is ordinary data during a meet and must not stop the ranking.
-TeamGymnast readGymnast(const ResultSet& rows, const GymnastColumns& columns, double allAround, bool scoreKeys)
+// yet is ordinary data during a meet and must not stop the ranking. Events the request does
+// not total score 0.
+TeamGymnast readGymnast(const ResultSet& rows, const GymnastColumns& columns, bool scoreKeys)
 {
     TeamGymnast gymnast;
     gymnast.Num = rows.int32(columns.num);
     gymnast.Gym = rows.int32(columns.gym);
     for (int t = 0; t < 3; ++t)
-        gymnast.Team[t] = rows.text(columns.teams[t]);
-    gymnast.Score[0] = allAround;
+        if (columns.teams[t] >= 0)
+            gymnast.Team[t] = rows.text(columns.teams[t]);
+    gymnast.Score[0] = roundScore(rows.real(columns.aa));
     std::array<double, GymnastEvents> events{};
     for (int k = 0; k < GymnastEvents; ++k) {
-        events[k] = gymnast.Score[k + 1] = roundScore(rows.real(columns.finals[k]));
-        gymnast.Flag[k] = rows.boolean(columns.flags[k]);
+        if (columns.finals[k] >= 0)
+            events[k] = gymnast.Score[k + 1] = roundScore(rows.real(columns.finals[k]));
+        if (columns.flags[k] >= 0)
+            gymnast.Flag[k] = rows.boolean(columns.flags[k]);
     }
     gymnast.Keys = teamKeys(events, scoreKeys);
     return gymnast;
@@ -79,6 +96,7 @@ void TeamRanking::rank(const TeamRankingRequest& asked)
     m_teams.clear();
     m_gymnasts.clear();
     m_teamIndex.clear();
+    m_deductions.clear();
     if (asked.teamField != TeamRankingRequest::NoTeamField && (asked.teamField < 1 || asked.teamField > 3))
         throw RankingError(
             QStringLiteral("Team field %1 is not one of Team1, Team2, Team3 or none (-1)").arg(asked.teamField));
@@ -86,7 +104,9 @@ void TeamRanking::rank(const TeamRankingRequest& asked)
         throw RankingError(QStringLiteral("The team ranking has no database"));
 
     Request request{asked};
-    request.eventCount = std::min(asked.eventCount, GymnastEvents); // the gymnast rows hold six events
+    request.eventCount = std::clamp(asked.eventCount, 0, GymnastEvents); // the gymnast rows hold six events
+    if (!request.byId())
+        readTeamDeductions(request.meetId);
     ResultSet rows = m_database->query(statement(request));
     readGymnasts(rows, request);
     if (request.byAA())
@@ -99,10 +119,19 @@ void TeamRanking::rank(const TeamRankingRequest& asked)
 SqlText TeamRanking::statement(const Request& request) const
 {
     SqlText sql;
-    sql << QStringLiteral("select %1 from %2").arg(rankedColumns(), SqlDialect::name(m_tableName));
+    QStringList columns = rankedColumns(request);
+    for (QString& column : columns)
+        column = SqlDialect::name(column);
+    sql << QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), SqlDialect::name(m_tableName));
     sql << QStringLiteral("where MeetID = %1").arg(request.meetId);
     sql << QStringLiteral("and Scratched = ") + SqlDialect::boolean(false);
-    sql << QStringLiteral("and Events = %1").arg(request.eventGroup);
+    // A gymnast without a gym belongs to no team: read as gym 0 it would form a team of its
+    // own, shown without a name.
+    sql << QStringLiteral("and Gym is not null");
+    // The meet narrows the rows; the event group is in every meet of a season.
+    sql << QStringLiteral("and %1 = %2")
+               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("Events")))
+               .arg(request.eventGroup);
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
     RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
@@ -114,32 +143,43 @@ SqlText TeamRanking::statement(const Request& request) const
             sql << QStringLiteral("and coalesce(%1, '') <> ''").arg(column);
     }
     RankingFilter::addBirthdayRanges(sql, m_database->dialect(), request.latestBirthdays, request.earliestBirthdays);
-    sql << QStringLiteral("order by Gym, AA DESC");
+    // Put in order by gym and all-around in memory (engines differ in where they sort nulls).
     return sql;
 }
 
 void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
 {
-    const GymnastColumns columns(rows, request.twoScoreEvent);
+    const GymnastColumns columns(rows, request);
+    struct Read {
+        double allAround; // as stored: the gym's order goes by it
+        TeamGymnast gymnast;
+    };
+    std::vector<Read> read;
+    while (rows.next())
+        read.push_back({rows.real(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
+    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        return a.gymnast.Gym != b.gymnast.Gym ? a.gymnast.Gym < b.gymnast.Gym : a.allAround > b.allAround;
+    });
+
     // A gym keeps its first allAroundCount all-arounders here, and any further ones level with
     // the one before; keepBestAllArounders then decides those ties by the keys.
     const bool limitAllArounders = request.byAA() && request.allAroundCount != 0;
     int kept = 0;
     int currentGym = -1;
     double previousAA = 0.0;
-    while (rows.next()) {
-        const int gym = rows.int32(columns.gym);
-        if (gym != currentGym) {
+    m_gymnasts.reserve(qsizetype(read.size()));
+    for (const Read& next : read) {
+        const TeamGymnast& gymnast = next.gymnast;
+        if (gymnast.Gym != currentGym) {
             kept = 0;
-            currentGym = gym;
+            currentGym = gymnast.Gym;
         }
-        const double allAround = roundScore(rows.real(columns.aa));
-        const bool skip = limitAllArounders && kept >= request.allAroundCount && previousAA != allAround;
-        previousAA = allAround;
+        const bool skip = limitAllArounders && kept >= request.allAroundCount && previousAA != gymnast.Score[0];
+        previousAA = gymnast.Score[0];
         if (skip)
             continue;
         ++kept;
-        m_gymnasts.append(readGymnast(rows, columns, allAround, request.scoreKeys));
+        m_gymnasts.append(gymnast);
     }
 }
 
@@ -229,20 +269,20 @@ RankedTeam& TeamRanking::team(int gymId, const QString& teamId, const Request& r
     team.GymID = gymId;
     team.Team = teamId;
     if (!request.byId())
-        team.Total = teamDeduction(request.meetId, gymId);
+        team.Total = m_deductions.value(gymId, 0.0);
     m_teamIndex.insert(key, m_teams.size());
     m_teams.append(team);
     return m_teams.last();
 }
 
-double TeamRanking::teamDeduction(int meetId, int gymId)
+void TeamRanking::readTeamDeductions(int meetId)
 {
     SqlText sql;
-    sql << QStringLiteral("select coalesce(TeamND, 0.0) as TeamND from ") + SqlDialect::name(m_attendTable);
+    sql << QStringLiteral("select GymID, coalesce(TeamND, 0.0) as TeamND from ") + SqlDialect::name(m_attendTable);
     sql << QStringLiteral("where MeetID = %1").arg(meetId);
-    sql << QStringLiteral("and GymID = %1").arg(gymId);
     ResultSet rows = m_attendDatabase->query(sql);
-    return rows.next() ? roundScore(rows.real(0)) : 0.0;
+    while (rows.next())
+        m_deductions.insert(rows.int32(0), roundScore(rows.real(1)));
 }
 
 void TeamRanking::sortAndMark(bool scoreKeys)

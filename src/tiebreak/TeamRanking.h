@@ -17,8 +17,9 @@ class ResultSet;
 
 // Forms the teams of one meet and event group (by gym, by team ID, or by a gym's best
 // all-arounders), totals their counting scores event by event and puts them in final order
-// with the same tie marks as the individual ranking. Gymnasts come from the working
-// database's copy, team deductions from the meet database's attendance table.
+// with the same tie marks as the individual ranking. The selected gymnasts' rows are read
+// once, only the columns the request needs, and ranked in memory; a gymnast without a gym is
+// in no team. Team deductions come from the meet's attendance rows, read once per ranking.
 class TeamRanking {
 public:
     const QList<RankedTeam>& teams() const { return m_teams; }
@@ -49,12 +50,13 @@ private:
     void keepBestAllArounders(int aaCount);
     void totalEvent(int event, const Request& request);
     RankedTeam& team(int gymId, const QString& teamId, const Request& request);
-    double teamDeduction(int meetId, int gymId);
+    void readTeamDeductions(int meetId);
     void sortAndMark(bool scoreKeys);
 
     QList<RankedTeam> m_teams;
     QList<TeamGymnast> m_gymnasts;
     QHash<std::pair<int, QString>, qsizetype> m_teamIndex; // (GymID, Team) -> position in m_teams
+    QHash<int, double> m_deductions;                       // GymID -> the meet's team deduction
     QString m_tableName;
     QString m_attendTable;
     Database* m_database = nullptr;

@@ -167,6 +167,16 @@ void GeneratorStatusBox::clearSessions()
         dropDown->setCurrentIndex(-1);
 }
 
+bool GeneratorStatusBox::choosePrimarySession(const QString& session)
+{
+    QComboBox* primary = m_sessions.first();
+    const int row = session.isEmpty() ? -1 : primary->findText(session, Qt::MatchExactly);
+    if (row < 0)
+        return false;
+    primary->setCurrentIndex(row);
+    return true;
+}
+
 QList<QWidget*> GeneratorStatusBox::choiceControls() const
 {
     QList<QWidget*> controls{m_eventGroup};

@@ -32,6 +32,9 @@ public:
     QStringList sessionTexts() const;
     // Empties the texts of the session drop-downs.
     void clearSessions();
+    // Chooses the session with this code in the primary drop-down; false when the list has
+    // none.
+    bool choosePrimarySession(const QString& session);
     // The event-group and session drop-downs: the choices locked while the generator runs.
     QList<QWidget*> choiceControls() const;
     void focusPrimarySession();

@@ -2,6 +2,7 @@
 
 #include "core/OperatorMessages.h"
 #include "core/ProgramRestart.h"
+#include "ui/ConnectingNotice.h"
 #include "ui/DisplayUnitAttachment.h"
 #include "ui/GeneratorRowsView.h"
 #include "ui/GeneratorStatusBox.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setCentralWidget(central);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    m_connectingNotice = new ConnectingNotice(this);
     attachParts();
 }
 
@@ -150,7 +152,8 @@ void MainWindow::attachParts()
     m_rows = std::make_unique<GeneratorRowsView>(
         m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
 
-    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown};
+    // "Manage Servers" reselects the meet, its event groups and sessions: not under the rounds.
+    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown, m_dxbtnLocateServer};
     locked << m_generator1->choiceControls() << m_generator2->choiceControls();
     m_liveScores = new LiveScoreGenerator({m_btnScoreStart,
                                            m_btnScoreStop,
@@ -292,6 +295,8 @@ bool MainWindow::startUp()
         m_connection = std::make_unique<ServerConnection>(m_kestrovaKey, m_services.messages, m_services.serverChooser,
                                                           m_services.alias);
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
+        connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
+        connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
         bool abort = false;
         if (m_connection->serverName().isEmpty())
             abort = !m_connection->selectServer();
@@ -478,6 +483,11 @@ void MainWindow::applyDualChoice()
     const bool dual = m_chkDual->isChecked();
     m_generator2->setEnabled(dual);
     m_generator1->setPrimaryRequired(dual);
+}
+
+bool MainWindow::choosePrimarySession(const QString& session)
+{
+    return m_generator1->choosePrimarySession(session);
 }
 
 void MainWindow::manageServers()

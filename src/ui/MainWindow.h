@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace lumivane {
 
+class ConnectingNotice;
 class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
@@ -93,6 +94,10 @@ public:
     void loadSessions();
     void applyEventGroupChoice(int generator);
     void applyDualChoice();
+    // Chooses a session of the current meet as generator 1's primary session, as the
+    // operator would (the unattended start's --session); false when the meet has none of
+    // that code.
+    bool choosePrimarySession(const QString& session);
     // "Manage Servers": another server, or the same one again.
     void manageServers();
 
@@ -149,6 +154,7 @@ private:
     QPushButton* m_btnScoreStop = nullptr;
     QCheckBox* m_chkNCAA = nullptr;
     QListWidget* m_lstIP = nullptr;
+    ConnectingNotice* m_connectingNotice = nullptr; // a window of its own
     QAction* m_mnuDisplayGraphic = nullptr;
     QAction* m_mnuClearGraphics = nullptr;
     QAction* m_mnuRestartAdCycle = nullptr;

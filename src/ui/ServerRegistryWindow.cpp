@@ -235,7 +235,7 @@ bool ServerRegistryWindow::handleShortcut(const QKeyEvent& key)
 
 void ServerRegistryWindow::newEntry()
 {
-    if (!postPending())
+    if (!leavePending())
         return;
     m_records.insert();
     showRecords();
@@ -269,7 +269,7 @@ void ServerRegistryWindow::cancelEntry()
 void ServerRegistryWindow::scan()
 {
     ServerScanWindow scan(m_discovery, this);
-    if (scan.exec() != QDialog::Accepted || !postPending())
+    if (scan.exec() != QDialog::Accepted || !leavePending())
         return;
     m_records.insert(ServerRecords::fromScannedAddress(scan.selectedAddress()));
     showRecords();
@@ -306,7 +306,19 @@ bool ServerRegistryWindow::postPending()
 {
     if (m_records.state() == ServerRecords::State::Browse)
         return true;
-    if (const auto refusal = m_records.post(editTexts())) {
+    return showRefusal(m_records.post(editTexts()));
+}
+
+bool ServerRegistryWindow::leavePending()
+{
+    if (m_records.state() == ServerRecords::State::Browse)
+        return true;
+    return showRefusal(m_records.leave(editTexts()));
+}
+
+bool ServerRegistryWindow::showRefusal(const std::optional<ServerRecords::Refusal>& refusal)
+{
+    if (refusal) {
         m_messages.showMessage(refusal->message);
         (refusal->focus == ServerRecords::Field::Name ? m_editName : m_editIP)->setFocus();
         return false;
@@ -318,12 +330,17 @@ bool ServerRegistryWindow::postPending()
 
 void ServerRegistryWindow::operatorTyped()
 {
-    if (m_showing || !m_open || m_records.state() != ServerRecords::State::Browse)
+    if (m_showing || !m_open)
         return;
+    if (m_records.state() != ServerRecords::State::Browse) {
+        m_records.markChanged();
+        return;
+    }
     if (m_records.currentIndex() >= 0)
         m_records.edit();
     else
         m_records.insert(editTexts());
+    m_records.markChanged();
     showRecords();
 }
 
@@ -332,9 +349,10 @@ void ServerRegistryWindow::gridRowChosen(int row)
     if (m_showing || row < 0 || row == m_records.currentIndex())
         return;
     const QString chosenName = m_grdServers->item(row, 0) ? m_grdServers->item(row, 0)->text() : QString();
-    // Leaving a record posts it, as everywhere else; a refused post keeps the operator on it.
+    // Leaving a changed record posts it, as everywhere else; a refused post keeps the
+    // operator on it.
     if (m_records.state() != ServerRecords::State::Browse) {
-        if (!postPending()) {
+        if (!leavePending()) {
             showRecords();
             return;
         }

@@ -53,6 +53,10 @@ private:
     bool handleShortcut(const QKeyEvent& key);
     // Posts a pending edit or insert; false (and the operator told why) when refused.
     bool postPending();
+    // Finishes a pending edit or insert before the operator moves on: an unchanged one is
+    // discarded, any other posted; false (and the operator told why) when refused.
+    bool leavePending();
+    bool showRefusal(const std::optional<ServerRecords::Refusal>& refusal);
     void operatorTyped();
     void gridRowChosen(int row);
     void validateIPOnLeave();

@@ -55,6 +55,7 @@ void HttpSession::close()
 
 void HttpSession::read()
 {
+    m_answersHead = false;
     m_parser.emplace();
     m_parser->body_limit(m_listener.config().maxBodyBytes);
     // The whole request must arrive within the timeout: a unit that connects and sends
@@ -92,6 +93,7 @@ void HttpSession::handle(const Request& request)
 {
     m_version = request.version();
     m_keepAlive = request.keep_alive();
+    m_answersHead = request.method() == http::verb::head;
     UnitRequestRouter::Route route = UnitRequestRouter::route(request);
     if (route.isCheck)
         m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
@@ -117,6 +119,11 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
     m_response.body() = std::move(reply.body);
     m_response.keep_alive(m_keepAlive && !closeAfter);
     m_response.prepare_payload();
+    // A client that sent HEAD reads no body, whatever Content-Length says (it tells the
+    // length the answer would have had): bytes after the header would be taken for the
+    // start of the next response on the connection.
+    if (m_answersHead)
+        m_response.body().clear();
     m_stream.expires_after(m_listener.config().idleTimeout);
     http::async_write(
         m_stream, m_response,

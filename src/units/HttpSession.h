@@ -54,6 +54,7 @@ private:
     HttpListener& m_listener;
     unsigned m_version = 11;
     bool m_keepAlive = true;
+    bool m_answersHead = false; // the request being answered is a HEAD: headers only
 };
 
 } // namespace lumivane

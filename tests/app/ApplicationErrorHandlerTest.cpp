@@ -67,6 +67,33 @@ TEST_F(ApplicationErrorHandlerTest, ALostConnectionStopsTheTimersTellsTheOperato
     EXPECT_EQ(answers.messages.size(), 1);
 }
 
+TEST_F(ApplicationErrorHandlerTest, AnUnattendedPCResumesWithoutAClick)
+{
+    const struct {
+        bool unattended;
+        int closesAfter; // 0: the message waits for OK
+        QStringList successorArguments;
+    } cases[] = {
+        {false, 0, {}},
+        {true, 15, {QStringLiteral("--start")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unattended ? "started with --start" : "started by the operator");
+        ScriptedOperator answers;
+        RecordingRestart restart;
+        ApplicationErrorHandler handler{answers, restart, [] { return QStringLiteral("Lumivane"); },
+                                        [] { return QStringLiteral("Gym A"); }};
+        handler.setUnattended(c.unattended);
+        handler.handleError(std::make_exception_ptr(DbError(DbError::ConnectionLost, QStringLiteral("gone"))));
+
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_EQ(answers.messages.first().caption, QStringLiteral("Kestrova Server Connection"));
+        EXPECT_EQ(answers.closesAfter, QList<int>{c.closesAfter});
+        EXPECT_EQ(restart.startedWith, QList<QStringList>{c.successorArguments});
+        EXPECT_EQ(restart.terminated, 1);
+    }
+}
+
 TEST_F(ApplicationErrorHandlerTest, AFailedRestartIsToldAndThisInstanceStillEnds)
 {
     restart.startSucceeds = false;

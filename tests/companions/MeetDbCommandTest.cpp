@@ -4,6 +4,7 @@
 
 #include "db/SchemaCatalog.h"
 #include "db/ServerList.h"
+#include "db/ServerRecords.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,29 +111,102 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
     ASSERT_EQ(servers.size(), 2);
     EXPECT_EQ(servers.at(0).name, QStringLiteral("Demo Meet"));
     EXPECT_EQ(servers.at(0).host, file);
+    EXPECT_EQ(servers.at(0).location, QStringLiteral("Local PC"));
     EXPECT_EQ(servers.at(1).ip, QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(servers.at(1).location, QStringLiteral("LAN / WAN"));
     EXPECT_EQ(list.selectedServer(), QStringLiteral("Demo Meet"));
 }
 
-TEST(MeetDbCommand, CreatesSeedsAndDescribesADatabaseOnEveryEngine)
-{
-    for (SqlEngine engine : testEngines()) {
-        ScratchDatabase scratch(engine);
-        const QString address = scratch.address();
-        const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
-        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
-        EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode,
-                  0);
-        const Outcome posted =
-            run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
-                                                QStringLiteral("--rate"), QStringLiteral("60000")});
-        ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
-        EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
-        const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
-        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
-        EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
-        EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
-        EXPECT_TRUE(info.out.contains(QStringLiteral("NCAA mode")));
+// The scoring program (or meetdb) edits the shared server list while Lumivane runs.
+class SharedServerList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
+        // What this program read before the other one wrote.
+        ServerList(key).save({{QStringLiteral("Gym A"), QStringLiteral("10.0.0.1"), {}, QStringLiteral("LAN / WAN")}});
+        ASSERT_TRUE(ServerList(key).selectedServer().isEmpty());
     }
+    void registerElsewhere(const QString& name, const QString& address) const
+    {
+        ASSERT_EQ(
+            run(QStringLiteral("meetdb"), {QStringLiteral("register"), name, address}, settings.folder()).exitCode, 0);
+    }
+    QStringList names() const
+    {
+        QStringList result;
+        for (const RegisteredServer& server : ServerList(key).entries())
+            result << server.name;
+        return result;
+    }
+    // The list as the file holds it, whatever any settings object of this process has cached.
+    QString storedText() const
+    {
+        QFile stored(settings.folder() + QStringLiteral("/Ondrevik Systems/Kestrova.conf"));
+        return stored.open(QIODevice::ReadOnly) ? QString::fromUtf8(stored.readAll()) : QString();
+    }
+
+    SettingsSandbox settings;
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("demo.sqlite"));
+    SettingsKey key = SettingsKey::kestrova();
+};
+
+TEST_F(SharedServerList, AServerRegisteredElsewhereIsSeenAndSurvivesTheNextDelete)
+{
+    registerElsewhere(QStringLiteral("Demo Meet"), file);
+
+    EXPECT_EQ(names(), QStringList({QStringLiteral("Gym A"), QStringLiteral("Demo Meet")}));
+    EXPECT_EQ(ServerList(key).selectedServer(), QStringLiteral("Demo Meet"));
+
+    // "Manage Servers" opened now shows it, and deleting another entry keeps it.
+    ServerRecords records(key);
+    records.loadServers(ServerList(key).selectedServer());
+    ASSERT_EQ(records.records().size(), 2);
+    EXPECT_EQ(records.current().name, QStringLiteral("Demo Meet"));
+    records.setCurrentIndex(1);
+    ASSERT_EQ(records.current().name, QStringLiteral("Gym A"));
+    records.deleteCurrent();
+    EXPECT_EQ(names(), QStringList({QStringLiteral("Demo Meet")}));
+    EXPECT_TRUE(storedText().contains(file)) << qPrintable(storedText());
+    EXPECT_FALSE(storedText().contains(QStringLiteral("Gym A"))) << qPrintable(storedText());
 }
+
+TEST_F(SharedServerList, RewritingTheListLeavesNoEntryOfTheOldOneBehind)
+{
+    registerElsewhere(QStringLiteral("Demo Meet"), file);
+    registerElsewhere(QStringLiteral("Venue"), QStringLiteral("postgresql://192.0.2.10/kestrova"));
+
+    // Written without reading first: the whole old list goes, not only what was cached.
+    ServerList(key).save({{QStringLiteral("Only"), QStringLiteral("10.0.0.2"), {}, QStringLiteral("Remote")}});
+    EXPECT_EQ(names(), QStringList({QStringLiteral("Only")}));
+    const QString stored = storedText();
+    EXPECT_FALSE(stored.contains(QStringLiteral("Server2"))) << qPrintable(stored);
+    EXPECT_FALSE(stored.contains(QStringLiteral("Venue"))) << qPrintable(stored);
+    EXPECT_EQ(ServerList(key).selectedServer(), QStringLiteral("Demo Meet")) << "the selection is another value";
+}
+
+class MeetDbCommandOnEngine : public ::testing::TestWithParam<SqlEngine> {};
+
+TEST_P(MeetDbCommandOnEngine, CreatesSeedsAndDescribesADatabase)
+{
+    ScratchDatabase scratch(GetParam());
+    const QString address = scratch.address();
+    const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
+    const Outcome posted = run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
+                                                               QStringLiteral("--rate"), QStringLiteral("60000")});
+    ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
+    EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
+    const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("NCAA mode")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MeetDbCommandOnEngine, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });

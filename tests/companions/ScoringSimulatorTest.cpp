@@ -1,9 +1,9 @@
-// The scoring simulator against the demo meet: what it posts to the queue is what it wrote.
+// The scoring simulator against a small club meet: what it posts to the queue is what it wrote.
 #include "ScoringSimulator.h"
 
-#include "DemoMeetSeeder.h"
 #include "JudgedScore.h"
 #include "ScratchDatabase.h"
+#include "SmallClubMeet.h"
 
 #include "core/DbError.h"
 
@@ -15,13 +15,13 @@ using namespace lumivane::test;
 
 namespace {
 
-class ScoringSimulatorOnDemoMeet : public ::testing::TestWithParam<SqlEngine> {
+class ScoringSimulatorOnClubMeet : public ::testing::TestWithParam<SqlEngine> {
 protected:
     void SetUp() override
     {
         m_scratch = std::make_unique<ScratchDatabase>(GetParam());
         m_db = m_scratch->createMeetSchema();
-        DemoMeetSeeder(*m_db).seed();
+        SmallClubMeet::build(*m_db, 3); // 48 turns, more than a test posts before rescoring
     }
 
     std::unique_ptr<ScratchDatabase> m_scratch;
@@ -30,10 +30,10 @@ protected:
 
 } // namespace
 
-TEST_P(ScoringSimulatorOnDemoMeet, QueueRowsMatchTheGymnastRowsItWrote)
+TEST_P(ScoringSimulatorOnClubMeet, QueueRowsMatchTheGymnastRowsItWrote)
 {
     ScoringSimulator simulator(*m_db, SimulationOptions{});
-    EXPECT_EQ(simulator.meet(), DemoMeetSeeder::ClubMeet);
+    EXPECT_EQ(simulator.meet(), SmallClubMeet::ClubMeet);
     EXPECT_EQ(simulator.session(), QStringLiteral("1"));
 
     QList<PostedScore> posted;
@@ -50,7 +50,7 @@ TEST_P(ScoringSimulatorOnDemoMeet, QueueRowsMatchTheGymnastRowsItWrote)
                                         {score.meet, queue.int32(QStringLiteral("Num"))});
         ASSERT_TRUE(gymnast.next());
         const QString event = QString::number(queue.int32(QStringLiteral("Event")));
-        EXPECT_EQ(queue.int32(QStringLiteral("MeetID")), DemoMeetSeeder::ClubMeet);
+        EXPECT_EQ(queue.int32(QStringLiteral("MeetID")), SmallClubMeet::ClubMeet);
         EXPECT_EQ(queue.int32(QStringLiteral("EventID")), gymnast.int32(QStringLiteral("Events")));
         EXPECT_EQ(queue.text(QStringLiteral("Session")), gymnast.text(QStringLiteral("Session")));
         EXPECT_EQ(queue.text(QStringLiteral("Level")), gymnast.text(QStringLiteral("Level")));
@@ -79,7 +79,7 @@ TEST_P(ScoringSimulatorOnDemoMeet, QueueRowsMatchTheGymnastRowsItWrote)
     EXPECT_EQ(events.size(), 4) << "all four events run at once";
 }
 
-TEST_P(ScoringSimulatorOnDemoMeet, ContinuesWhereTheSessionStandsAndThenRescores)
+TEST_P(ScoringSimulatorOnClubMeet, ContinuesWhereTheSessionStandsAndThenRescores)
 {
     ScoringSimulator first(*m_db, SimulationOptions{});
     const int turns = first.turnsPerPass();
@@ -98,7 +98,7 @@ TEST_P(ScoringSimulatorOnDemoMeet, ContinuesWhereTheSessionStandsAndThenRescores
     EXPECT_TRUE(second.postNext().changed);
 }
 
-TEST_P(ScoringSimulatorOnDemoMeet, RefusesMeetsAndSessionsThatDoNotExist)
+TEST_P(ScoringSimulatorOnClubMeet, RefusesMeetsAndSessionsThatDoNotExist)
 {
     SimulationOptions noMeet;
     noMeet.meet = 99;
@@ -108,5 +108,5 @@ TEST_P(ScoringSimulatorOnDemoMeet, RefusesMeetsAndSessionsThatDoNotExist)
     EXPECT_THROW(ScoringSimulator(*m_db, noSession), DbError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ScoringSimulatorOnDemoMeet, ::testing::ValuesIn(testEngines()),
+INSTANTIATE_TEST_SUITE_P(Engines, ScoringSimulatorOnClubMeet, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });

@@ -213,8 +213,6 @@ class LostServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("LUMIVANE_TEST_PG") && qEnvironmentVariableIsEmpty("CI"))
-            GTEST_SKIP() << "LUMIVANE_TEST_PG is not set";
         m_scratch = std::make_unique<ScratchDatabase>(SqlEngine::Postgres);
         m_db = m_scratch->open();
     }

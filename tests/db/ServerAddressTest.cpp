@@ -1,6 +1,9 @@
 #include "db/ServerAddress.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -44,6 +47,21 @@ TEST(ServerAddress, TellsFilesAndThisComputerApart)
     EXPECT_TRUE(ServerAddress::namesFile(QStringLiteral("/srv/meets/state.sqlite")));
     EXPECT_TRUE(ServerAddress::namesFile(QStringLiteral("C:\\Meets\\state.sqlite")));
     EXPECT_FALSE(ServerAddress::namesFile(QStringLiteral("scorepc:5433")));
+
+    // Without a folder: a file only when one of that name is there (relative to the
+    // program's working folder); otherwise a host name.
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("demo.sqlite"))).open(QIODevice::WriteOnly);
+    QDir(folder.path()).mkdir(QStringLiteral("scorepc"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const struct {
+        const char* text;
+        bool file;
+    } cases[] = {{"demo.sqlite", true}, {"missing.sqlite", false}, {"scorepc", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerAddress::namesFile(QString::fromLatin1(c.text)), c.file) << c.text;
+    QDir::setCurrent(before);
 
     for (const QString& local :
          {QStringLiteral("localhost"), QStringLiteral("LOCALHOST:5433"), QStringLiteral("127.0.0.1"),

@@ -11,7 +11,9 @@
 #include "db/ConnectionDialogs.h"
 #include "db/SchemaCatalog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,6 +65,87 @@ QString pgPort()
     return QString::number(ScratchDatabase::postgresServer().port);
 }
 
+// The connection questions written out as the operator reads them.
+const QString ConnectionTitle = QStringLiteral("Kestrova Server Connection");
+const QString ChooseAnother = QStringLiteral("Would you like to select a different server?");
+const QString LocateAnother =
+    QStringLiteral("Would you like to try to locate a different server?  If not, please run Kestrova to create a "
+                   "new database.");
+
+TaskDialogText notRegisteredDialog(const QString& server)
+{
+    return {
+        ConnectionTitle,
+        MessageIcon::Error,
+        QStringLiteral("Lumivane was unable to find the server \"%1\" in the list of registered servers.").arg(server),
+        ChooseAnother,
+        {},
+        {},
+        {}};
+}
+
+TaskDialogText unableToConnectDialog(const QString& server, const QString& reason)
+{
+    return {ConnectionTitle,
+            MessageIcon::Error,
+            QStringLiteral("Lumivane was unable to connect to the server \"%1\".").arg(server),
+            ChooseAnother,
+            QStringLiteral("The reason is:\n") + reason,
+            QStringLiteral("Show reason"),
+            QStringLiteral("Hide reason")};
+}
+
+TaskDialogText aliasMissingDialog(const QString& server)
+{
+    return {ConnectionTitle,
+            MessageIcon::Question,
+            QStringLiteral("The \"Kestrova\" database alias could not be found on the server \"%1\".").arg(server),
+            LocateAnother,
+            {},
+            {},
+            {}};
+}
+
+TaskDialogText aliasUnusableDialog(const QString& server)
+{
+    return {ConnectionTitle,
+            MessageIcon::Question,
+            QStringLiteral("The \"Kestrova\" database alias on the server \"%1\" is not properly configured and "
+                           "cannot be used.")
+                .arg(server),
+            LocateAnother,
+            {},
+            {},
+            {}};
+}
+
+TaskDialogText versionDialog(const QString& server, bool older, const QString& found)
+{
+    const QString advice =
+        older ? QStringLiteral("It is most likely because your version of Lumivane is newer than the version of "
+                               "Kestrova that was used to create the database.  You should run Kestrova to update the "
+                               "database to the current version.")
+              : QStringLiteral("It is most likely because your version of Lumivane is older than the version of "
+                               "Kestrova that was used to create the database.  You should consider updating Lumivane "
+                               "to the most current version.  Please visit the Ondrevik Systems web site for more "
+                               "information.");
+    return {QStringLiteral("Database Version Mismatch"),
+            MessageIcon::Warning,
+            QStringLiteral("The database version you are accessing on the server \"%1\" is %2 than the database "
+                           "version that Lumivane is expecting.")
+                .arg(server, older ? QStringLiteral("older") : QStringLiteral("newer")),
+            QStringLiteral("Database version accessed: %1\n"
+                           "Database version expected: 5.9.6.0\n"
+                           "\n"
+                           "%2\n"
+                           "\n"
+                           "Would you like to select a different Kestrova Database on a different server?")
+                .arg(found, advice),
+            {},
+            {},
+            {}};
+}
+
 } // namespace
 
 class ServerConnectionOnEngine : public ::testing::TestWithParam<SqlEngine> {
@@ -88,14 +171,13 @@ TEST_P(ServerConnectionOnEngine, AnotherSchemaVersionAsksWhetherToChooseAnotherS
 {
     const struct {
         quint32 stored;
-        const char* title;
-        const char* firstLine;
+        const char* found;
         bool older;
     } cases[] = {
-        {0x05090500u, "Database Version Mismatch", "Database version accessed: 5.9.5.0", true},
-        {0x05090700u, "Database Version Mismatch", "Database version accessed: 5.9.7.0", false},
+        {0x05090500u, "5.9.5.0", true},
+        {0x05090700u, "5.9.7.0", false},
         // Compared as unsigned numbers: the high bit makes it newer, not older.
-        {0x85090600u, "Database Version Mismatch", "Database version accessed: 133.9.6.0", false},
+        {0x85090600u, "133.9.6.0", false},
     };
     for (const auto& c : cases) {
         ConnectionScene scene;
@@ -104,14 +186,10 @@ TEST_P(ServerConnectionOnEngine, AnotherSchemaVersionAsksWhetherToChooseAnotherS
         scene.chooseServer(QStringLiteral("Old or New"));
         const auto connection = scene.connection(meet.alias());
 
-        EXPECT_FALSE(scene.connect(*connection)) << c.firstLine;
-        ASSERT_EQ(scene.answers.taskDialogs.size(), 1) << c.firstLine;
-        const TaskDialogText& dialog = scene.answers.taskDialogs.first();
-        EXPECT_EQ(dialog, c.older ? ConnectionDialogs::olderDatabase(QStringLiteral("Old or New"), c.stored)
-                                  : ConnectionDialogs::newerDatabase(QStringLiteral("Old or New"), c.stored));
-        EXPECT_EQ(dialog.title, QLatin1String(c.title));
-        EXPECT_TRUE(dialog.content.startsWith(QLatin1String(c.firstLine) + QLatin1Char('\n')))
-            << qPrintable(dialog.content);
+        EXPECT_FALSE(scene.connect(*connection)) << c.found;
+        ASSERT_EQ(scene.answers.taskDialogs.size(), 1) << c.found;
+        EXPECT_EQ(scene.answers.taskDialogs.first(),
+                  versionDialog(QStringLiteral("Old or New"), c.older, QLatin1String(c.found)));
         EXPECT_EQ(connection->database(), nullptr) << "a refused server is not left open";
     }
 }
@@ -126,7 +204,7 @@ TEST_P(ServerConnectionOnEngine, ADatabaseWithoutDBVersionIsAnUnusableAlias)
     const auto connection = scene.connection(aliasFor(empty));
     EXPECT_FALSE(scene.connect(*connection));
     ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
-    EXPECT_EQ(scene.answers.taskDialogs.first(), ConnectionDialogs::aliasUnusable(QStringLiteral("Empty")));
+    EXPECT_EQ(scene.answers.taskDialogs.first(), aliasUnusableDialog(QStringLiteral("Empty")));
 }
 
 TEST_P(ServerConnectionOnEngine, YesThenCancelEndsAndYesThenOkStartsANewPass)
@@ -164,6 +242,42 @@ TEST_P(ServerConnectionOnEngine, YesThenCancelEndsAndYesThenOkStartsANewPass)
     EXPECT_NE(connection->database(), nullptr);
 }
 
+TEST_P(ServerConnectionOnEngine, EveryPassIsAnnouncedAndOverBeforeTheOperatorIsAsked)
+{
+    // Records the announcements and the questions in the order they come.
+    class LoggingOperator : public ScriptedOperator {
+    public:
+        explicit LoggingOperator(QStringList& log) : m_log(log) {}
+        bool askTaskDialog(const TaskDialogText& dialog) override
+        {
+            m_log << QStringLiteral("asked");
+            return ScriptedOperator::askTaskDialog(dialog);
+        }
+
+    private:
+        QStringList& m_log;
+    };
+
+    const MeetServer meet(GetParam());
+    scene.registerServers({meet.entry(QStringLiteral("Found It"))});
+    scene.chooseServer(QStringLiteral("Nowhere"));
+    scene.chooser.choices = {QStringLiteral("Found It")};
+    QStringList log;
+    LoggingOperator answers(log);
+    answers.taskDialogAnswers = {true};
+    ServerConnection connection(scene.key, answers, scene.chooser, meet.alias());
+    QObject::connect(&connection, &ServerConnection::connectingStarted,
+                     [&](const QString& server) { log << QStringLiteral("connecting to ") + server; });
+    QObject::connect(&connection, &ServerConnection::connectingEnded, [&] { log << QStringLiteral("done"); });
+
+    bool abort = false;
+    connection.connectToServer(abort);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(log,
+              QStringList({QStringLiteral("connecting to Nowhere"), QStringLiteral("done"), QStringLiteral("asked"),
+                           QStringLiteral("connecting to Found It"), QStringLiteral("done")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServerConnectionOnEngine, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
 
@@ -188,10 +302,27 @@ TEST(ServerConnection, FindsTheServerByItsExactNameAfterTrimmingTheRegisteredOne
         EXPECT_EQ(scene.connect(*connection), c.found) << c.registered << " / " << c.serverName;
         if (!c.found) {
             ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
-            EXPECT_EQ(scene.answers.taskDialogs.first(),
-                      ConnectionDialogs::notRegistered(QString::fromLatin1(c.serverName)));
+            EXPECT_EQ(scene.answers.taskDialogs.first(), notRegisteredDialog(QString::fromLatin1(c.serverName)));
         }
     }
+}
+
+TEST(ServerConnection, AHostNamingAFileInTheWorkingFolderIsThatFile)
+{
+    const MeetServer meet(SqlEngine::Sqlite);
+    const QFileInfo file(meet.scratch.target().filePath);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(file.absolutePath()));
+    ConnectionScene scene;
+    scene.registerServers({{QStringLiteral("Demo"), {}, file.fileName(), QStringLiteral("Local PC")}});
+    scene.chooseServer(QStringLiteral("Demo"));
+    const auto connection = scene.connection();
+    const bool connected = scene.connect(*connection);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(connected) << qPrintable(connection->lastConnectError());
+    EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
+    ASSERT_NE(connection->database(), nullptr);
+    EXPECT_EQ(connection->database()->target().engine, SqlEngine::Sqlite);
 }
 
 TEST(ServerConnection, AListWithoutAValidCountHasNoServers)
@@ -206,9 +337,7 @@ TEST(ServerConnection, AListWithoutAValidCountHasNoServers)
         const auto connection = scene.connection();
         EXPECT_FALSE(scene.connect(*connection)) << count;
         ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
-        EXPECT_EQ(
-            scene.answers.taskDialogs.first().instruction,
-            QStringLiteral("Lumivane was unable to find the server \"Gym A\" in the list of registered servers."));
+        EXPECT_EQ(scene.answers.taskDialogs.first(), notRegisteredDialog(QStringLiteral("Gym A")));
     }
 }
 
@@ -249,12 +378,9 @@ TEST(ServerConnection, UnableToConnectShowsTheReasonOfTheLastAttempt)
         EXPECT_FALSE(scene.connect(*connection)) << c.ip << " " << qPrintable(c.host);
         ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
         const TaskDialogText& dialog = scene.answers.taskDialogs.first();
-        EXPECT_EQ(dialog, ConnectionDialogs::unableToConnect(QStringLiteral("Gym A"), connection->lastConnectError()));
+        EXPECT_EQ(dialog, unableToConnectDialog(QStringLiteral("Gym A"), connection->lastConnectError()));
         EXPECT_TRUE(connection->lastConnectError().contains(c.reasonHolds))
             << qPrintable(c.host) << ": " << qPrintable(connection->lastConnectError());
-        EXPECT_EQ(dialog.expandLabel, QStringLiteral("Show reason"));
-        EXPECT_EQ(dialog.collapseLabel, QStringLiteral("Hide reason"));
-        EXPECT_EQ(dialog.expandedText, QStringLiteral("The reason is:\n") + connection->lastConnectError());
     }
 }
 
@@ -270,16 +396,7 @@ TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
     EXPECT_EQ(connection->lastConnectError(), reason);
 }
 
-class ServerConnectionOnPostgres : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!(testEngines().size() > 1))
-            GTEST_SKIP() << "PostgreSQL is not configured (LUMIVANE_TEST_PG)";
-    }
-};
-
-TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
+TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
 {
     const MeetServer meet(SqlEngine::Postgres);
     {
@@ -306,7 +423,7 @@ TEST_F(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
     }
 }
 
-TEST_F(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
+TEST(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
 {
     const MeetServer meet(SqlEngine::Postgres);
     ConnectionScene scene;
@@ -315,34 +432,19 @@ TEST_F(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
     const auto connection = scene.connection({QStringLiteral("lumivane_no_such_meet_database"), {}});
     EXPECT_FALSE(scene.connect(*connection));
     ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
-    EXPECT_EQ(scene.answers.taskDialogs.first(), ConnectionDialogs::aliasMissing(QStringLiteral("No Meet")));
+    EXPECT_EQ(scene.answers.taskDialogs.first(), aliasMissingDialog(QStringLiteral("No Meet")));
 }
 
 TEST(ConnectionDialogs, SayWhatWentWrongInTheOperatorsWords)
 {
-    const TaskDialogText older = ConnectionDialogs::olderDatabase(QStringLiteral("Gym A"), 0x05090500u);
-    EXPECT_EQ(older.icon, MessageIcon::Warning);
-    EXPECT_EQ(older.content,
-              QStringLiteral("Database version accessed: 5.9.5.0\n"
-                             "Database version expected: 5.9.6.0\n"
-                             "\n"
-                             "It is most likely because your version of Lumivane is newer than the version of Kestrova "
-                             "that was used to create the database.  You should run Kestrova to update the database to "
-                             "the current version.\n"
-                             "\n"
-                             "Would you like to select a different Kestrova Database on a different server?"));
-    const TaskDialogText newer = ConnectionDialogs::newerDatabase(QStringLiteral("Gym A"), 0x05090700u);
-    EXPECT_EQ(newer.instruction, QStringLiteral("The database version you are accessing on the server \"Gym A\" is "
-                                                "newer than the database version that Lumivane is expecting."));
-    EXPECT_TRUE(newer.content.contains(QStringLiteral("You should consider updating Lumivane to the most current "
-                                                      "version.  Please visit")));
-
-    const TaskDialogText missing = ConnectionDialogs::aliasMissing(QStringLiteral("Gym A"));
-    EXPECT_EQ(missing.icon, MessageIcon::Question);
-    EXPECT_EQ(missing.instruction,
-              QStringLiteral("The \"Kestrova\" database alias could not be found on the server \"Gym A\"."));
-    EXPECT_EQ(missing.content, QStringLiteral("Would you like to try to locate a different server?  If not, please "
-                                              "run Kestrova to create a new database."));
-    EXPECT_EQ(ConnectionDialogs::aliasUnusable(QStringLiteral("Gym A")).content, missing.content);
-    EXPECT_TRUE(missing.expandedText.isEmpty());
+    const QString server = QStringLiteral("Gym \"A\"");
+    EXPECT_EQ(ConnectionDialogs::notRegistered(server), notRegisteredDialog(server));
+    EXPECT_EQ(ConnectionDialogs::unableToConnect(server, QStringLiteral("timeout expired")),
+              unableToConnectDialog(server, QStringLiteral("timeout expired")));
+    EXPECT_EQ(ConnectionDialogs::aliasMissing(server), aliasMissingDialog(server));
+    EXPECT_EQ(ConnectionDialogs::aliasUnusable(server), aliasUnusableDialog(server));
+    EXPECT_EQ(ConnectionDialogs::olderDatabase(server, 0x05090500u),
+              versionDialog(server, true, QStringLiteral("5.9.5.0")));
+    EXPECT_EQ(ConnectionDialogs::newerDatabase(server, 0x05090700u),
+              versionDialog(server, false, QStringLiteral("5.9.7.0")));
 }

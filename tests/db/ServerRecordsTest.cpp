@@ -2,6 +2,7 @@
 
 #include "SettingsSandbox.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -137,6 +138,55 @@ TEST_F(ServerRecordsTest, EveryPostAndDeleteRewritesTheSavedListInNameOrder)
     records.deleteCurrent();
     EXPECT_EQ(savedNames(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
     EXPECT_EQ(records.current().name, QStringLiteral("Gamma"));
+}
+
+TEST_F(ServerRecordsTest, MovingOnDiscardsAnUnchangedPendingRecordAndPostsAChangedOne)
+{
+    const RegisteredServer found = ServerRecords::fromScannedAddress(QStringLiteral("192.168.1.20"));
+    const struct {
+        const char* name;
+        std::function<void(ServerRecords&)> begin;
+        RegisteredServer texts; // in the edits when the operator moves on
+        bool refused;
+        QStringList saved;
+    } cases[] = {
+        {"new, untouched", [](ServerRecords& r) { r.insert(); }, {}, false, {"Gym A", "Gym B"}},
+        {"new, typed into",
+         [](ServerRecords& r) {
+             r.insert();
+             r.markChanged();
+         },
+         {QStringLiteral("Annex"), {}, {}, {}},
+         true,
+         {"Gym A", "Gym B"}},
+        {"new, typed complete",
+         [](ServerRecords& r) {
+             r.insert();
+             r.markChanged();
+         },
+         {QStringLiteral("Annex"), {}, QStringLiteral("annex-pc"), {}},
+         false,
+         {"Annex", "Gym A", "Gym B"}},
+        {"found by the scan",
+         [&](ServerRecords& r) { r.insert(found); },
+         found,
+         false,
+         {"192.168.1.20", "Gym A", "Gym B"}},
+        {"edit, untouched", [](ServerRecords& r) { r.edit(); }, server("Renamed"), false, {"Gym A", "Gym B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        save({server("Gym A"), server("Gym B")});
+        records.loadServers(QStringLiteral("Gym A"));
+        c.begin(records);
+        const auto refusal = records.leave(c.texts);
+        EXPECT_EQ(refusal.has_value(), c.refused);
+        EXPECT_EQ(records.state(), c.refused ? ServerRecords::State::Insert : ServerRecords::State::Browse);
+        EXPECT_EQ(savedNames(), c.saved);
+        if (!c.refused) {
+            EXPECT_EQ(records.records().size(), c.saved.size());
+        }
+    }
 }
 
 TEST_F(ServerRecordsTest, DeletingTheLastEntryLeavesAnEmptyList)

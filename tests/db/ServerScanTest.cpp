@@ -60,8 +60,6 @@ TEST(PostgresServerDiscovery, ListsTheServersWhoseSocketsAreOnThisComputer)
 
 TEST(PostgresServerDiscovery, TheProbeFindsAServerOnThisComputer)
 {
-    if (testEngines().size() < 2)
-        GTEST_SKIP() << "PostgreSQL is not configured (LUMIVANE_TEST_PG)";
     const DatabaseTarget server = ScratchDatabase::postgresServer();
     PostgresServerDiscovery discovery{QStringList()};
     {

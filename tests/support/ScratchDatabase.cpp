@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QUrl>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -19,12 +20,33 @@ QString postgresAddress()
     return qEnvironmentVariable("LUMIVANE_TEST_PG");
 }
 
+void reportSkipped(const char* reason)
+{
+    GTEST_SKIP() << reason;
+}
+
+// Ends the running test as skipped from wherever the server is asked for: a fixture's
+// constructor or SetUp, a helper, the test body. GTEST_SKIP() alone only returns from the
+// function it is written in; GoogleTest takes an AssertionException as a result already
+// reported, so the test stops here and counts as skipped, not failed.
+[[noreturn]] void skipTest(const char* reason)
+{
+    reportSkipped(reason);
+    throw ::testing::AssertionException(
+        ::testing::TestPartResult(::testing::TestPartResult::kSkip, __FILE__, __LINE__, reason));
+}
+
 } // namespace
 
 std::vector<SqlEngine> testEngines()
 {
+    return {SqlEngine::Sqlite, SqlEngine::Postgres};
+}
+
+std::vector<SqlEngine> availableEngines()
+{
     std::vector<SqlEngine> engines{SqlEngine::Sqlite};
-    if (!postgresAddress().isEmpty() || !qEnvironmentVariable("CI").isEmpty())
+    if (!postgresAddress().isEmpty())
         engines.push_back(SqlEngine::Postgres);
     return engines;
 }
@@ -36,8 +58,11 @@ std::string engineName(SqlEngine engine)
 
 DatabaseTarget ScratchDatabase::postgresServer()
 {
-    if (postgresAddress().isEmpty())
-        throw std::runtime_error("LUMIVANE_TEST_PG is not set: the PostgreSQL tests need a test database");
+    if (postgresAddress().isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("CI"))
+            throw std::runtime_error("LUMIVANE_TEST_PG is not set: under CI the PostgreSQL tests must run");
+        skipTest("PostgreSQL is not configured: set LUMIVANE_TEST_PG (scripts/start-postgres.sh prints it)");
+    }
     return DatabaseTarget::parse(postgresAddress());
 }
 

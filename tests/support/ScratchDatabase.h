@@ -8,10 +8,13 @@
 
 namespace lumivane::test {
 
-// The engines database tests run on: SQLite always; PostgreSQL when LUMIVANE_TEST_PG names
-// a test database (postgresql://host[:port]/database, credentials from PGUSER/PGPASSWORD),
-// and always under CI, where a missing server is a failure rather than a skip.
+// The engines database tests run on: SQLite and PostgreSQL. The PostgreSQL cases need
+// LUMIVANE_TEST_PG to name a test database (postgresql://host[:port]/database, credentials
+// from PGUSER/PGPASSWORD or ~/.pgpass); without it they are reported as skipped, except
+// under CI (CI set), where a missing server fails the run.
 std::vector<SqlEngine> testEngines();
+// The engines a benchmark can use here: SQLite, and PostgreSQL when LUMIVANE_TEST_PG is set.
+std::vector<SqlEngine> availableEngines();
 std::string engineName(SqlEngine engine);
 
 // A fresh, empty database of its own for one test: a SQLite file in a temporary folder, or
@@ -34,7 +37,8 @@ public:
     std::unique_ptr<Database> createMeetSchema(quint32 version) const;
     std::unique_ptr<Database> createMeetSchema() const;
 
-    // The PostgreSQL test database itself (for statements outside the test's schema).
+    // The PostgreSQL test database itself (for statements outside the test's schema). In a
+    // test without LUMIVANE_TEST_PG, ends the test as skipped (see testEngines()).
     static DatabaseTarget postgresServer();
 
 private:

@@ -29,7 +29,16 @@ namespace lumivane::test {
 // question the script has no answer for is answered No.
 class ScriptedOperator : public OperatorMessages {
 public:
-    void showMessage(const MessageText& message) override { messages.append(message); }
+    void showMessage(const MessageText& message) override
+    {
+        messages.append(message);
+        closesAfter.append(0);
+    }
+    void showClosingMessage(const MessageText& message, int seconds) override
+    {
+        messages.append(message);
+        closesAfter.append(seconds);
+    }
     bool askYesNo(const MessageText& message, bool noIsDefault) override
     {
         questions.append(message);
@@ -45,6 +54,9 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<bool> taskDialogAnswers;
     QList<MessageText> messages;
+    // For each of `messages`: the seconds after which it closed by itself, 0 when it waited
+    // for OK.
+    QList<int> closesAfter;
     QList<MessageText> questions;
     QList<bool> noWasDefault;
     QList<TaskDialogText> taskDialogs;

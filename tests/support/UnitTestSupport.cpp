@@ -162,8 +162,19 @@ bool RawHttpClient::send(const std::string& bytes)
 
 std::optional<RawHttpClient::Response> RawHttpClient::receive(std::chrono::milliseconds timeout)
 {
+    return receive(timeout, false);
+}
+
+std::optional<RawHttpClient::Response> RawHttpClient::receiveHeadAnswer(std::chrono::milliseconds timeout)
+{
+    return receive(timeout, true);
+}
+
+std::optional<RawHttpClient::Response> RawHttpClient::receive(std::chrono::milliseconds timeout, bool headerOnly)
+{
     http::response_parser<http::string_body> parser;
     parser.body_limit(64 * 1024 * 1024);
+    parser.skip(headerOnly);
     bool complete = false;
     m_stream.expires_after(timeout);
     http::async_read(m_stream, m_buffer, parser, [&](const boost::system::error_code& error, std::size_t) {
@@ -197,6 +208,13 @@ bool RawHttpClient::closedByServer(std::chrono::milliseconds timeout)
     m_io.restart();
     m_io.run();
     return m_closed;
+}
+
+bool RawHttpClient::leave(std::chrono::milliseconds timeout)
+{
+    boost::system::error_code ignored;
+    m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    return closedByServer(timeout);
 }
 
 XmlRpcValue RawHttpClient::check(const QString& unitId, bool named)

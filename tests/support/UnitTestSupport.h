@@ -93,12 +93,20 @@ public:
     bool send(const std::string& bytes);
     // The next response; nothing when the server closed the connection or the time ran out.
     std::optional<Response> receive(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The next response to a HEAD request, read as a client that sent HEAD reads it: the
+    // header only, whatever Content-Length says.
+    std::optional<Response> receiveHeadAnswer(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True when the server closes the connection within the timeout.
     bool closedByServer(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Leaves as a unit that is done does: closes the sending side, then waits until the
+    // server has closed its end too. True when it did within the timeout.
+    bool leave(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The records of a "check" reply (empty when no valid reply came).
     XmlRpcValue check(const QString& unitId, bool named = true);
 
 private:
+    std::optional<Response> receive(std::chrono::milliseconds timeout, bool headerOnly);
+
     boost::asio::io_context m_io;
     boost::beast::tcp_stream m_stream;
     boost::beast::flat_buffer m_buffer;

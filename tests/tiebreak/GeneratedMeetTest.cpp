@@ -1,6 +1,8 @@
 // A generated meet of several hundred gymnasts with many equal scores, ranked by the engines
 // and by a plain computation written here: sort by the rules, then name each tie by its
-// neighbours. Catches ordering and marking faults that small hand-made tables miss.
+// neighbours. Catches ordering and marking faults that small hand-made tables miss. The meet
+// holds what real meets hold besides neat three-decimal scores: stored values off the
+// three-decimal grid, a vault scored twice, and gymnasts not yet assigned to a gym.
 #include "DeterministicRandom.h"
 #include "RankingFixture.h"
 
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -18,6 +21,7 @@ namespace {
 constexpr int RosterSize = 300; // gymnasts in gyms 1 to 11, then each of them again in 12 to 22
 constexpr int MirroredGym = 12;
 constexpr int GymCount = 2 * MirroredGym - 2;
+constexpr int Vault = 4; // the men's event with two attempts; its second one is stored as event 7
 
 double round3(double value)
 {
@@ -26,14 +30,28 @@ double round3(double value)
 
 struct Competitor {
     int num = 0;
-    int gym = 0;
+    int gym = 0; // 0: none (null in the database)
     int group = 0;
     bool scratched = false;
     double aa = 0.0;
-    std::array<double, 6> final{}; // 0 where the database holds null
+    std::array<double, 6> final{}; // as stored; 0 where the database holds null
     std::array<double, 6> bScore{};
     std::array<double, 6> start{};
     std::array<bool, 6> flag{};
+    // The vault: its first attempt's adjustment and the second attempt (none when not vaulted
+    // twice).
+    double vaultAdj = 0.0;
+    std::optional<std::array<double, 3>> secondVault; // B score, start, adjustment
+
+    // The vault's all-around score: a little below its final, so that it tells whether the
+    // rankings count the right column; the same for every gymnast, so that mirrored teams
+    // stay level.
+    double vaultAllAround() const { return final[Vault - 1] == 0.0 ? 0.0 : round3(round3(final[Vault - 1]) - 0.05); }
+    // The score an event counts with towards the all-around and the team.
+    double counted(int event, int twoScoreEvent) const
+    {
+        return event == twoScoreEvent ? vaultAllAround() : final[event - 1];
+    }
 };
 
 // What the order is decided on: the ranked score, then the tie keys in turn.
@@ -91,6 +109,13 @@ std::vector<double> bestFirst(std::vector<double> scores)
     return scores;
 }
 
+std::vector<double> rounded(std::vector<double> values)
+{
+    for (double& value : values)
+        value = round3(value);
+    return values;
+}
+
 double sumOfFirst(const std::vector<double>& scores, std::size_t count)
 {
     double total = 0.0;
@@ -139,6 +164,12 @@ protected:
         m_deductions = {{1, -0.5}, {2, -1.0}};
 
         DeterministicRandom random(6);
+        // Off the grid but clear of the half-way points, where the rounding itself would be
+        // the question: they round to the neighbouring grid score.
+        const double offGrid[] = {0.0004, -0.0004, 0.0002, -0.0003};
+        // Averages of four judges' deductions (sixteenths, held exactly), some half-way at
+        // three decimals: rounding them before adding would move a total by a thousandth.
+        const double deductions[] = {-1.3125, -0.8125, -1.0625, -1.5, -1.25};
         for (int num = 1; num <= RosterSize; ++num) {
             Competitor c;
             c.num = num;
@@ -149,10 +180,20 @@ protected:
                 // Few distinct scores, so that equal scores and equal keys are common.
                 if (!random.chance(0.08))
                     c.final[k] = round3(9.0 + 0.1 * random.between(0, 6));
+                if (c.final[k] != 0.0 && random.chance(0.15))
+                    c.final[k] += offGrid[random.between(0, 3)];
                 c.bScore[k] = 4.0 + 0.5 * random.between(0, 2);
                 c.start[k] = 4.0 + 0.5 * random.between(0, 2);
                 c.flag[k] = random.chance(0.7);
             }
+            // The vault: judged by deductions from a start value, mostly twice, at times with
+            // no start value (not vaulted) on one attempt.
+            const auto start = [&] { return random.chance(0.1) ? 0.0 : 9.0 + 0.5 * random.between(0, 2); };
+            c.start[Vault - 1] = start();
+            c.bScore[Vault - 1] = deductions[random.between(0, 4)];
+            c.vaultAdj = random.chance(0.2) ? -0.5 : 0.0;
+            if (random.chance(0.8))
+                c.secondVault = {{deductions[random.between(0, 4)], start(), random.chance(0.2) ? -0.25 : 0.0}};
             m_competitors.append(c);
         }
         // Each gym again, its events turned round by one: teams and all-arounders equal to
@@ -172,6 +213,9 @@ protected:
             }
             m_competitors.append(c);
         }
+        // A few gymnasts entered without a gym: ranked as individuals, in no team.
+        for (int num : {7, 40, 41, 333})
+            m_competitors[num - 1].gym = 0;
 
         Transaction transaction(*m_meet);
         for (Competitor& c : m_competitors) {
@@ -185,13 +229,22 @@ protected:
                     columns.insert(QStringLiteral("E%1Flag").arg(k), c.flag[k - 1]);
                 columns.insert(QStringLiteral("E%1BScore").arg(k), c.bScore[k - 1]);
                 columns.insert(QStringLiteral("E%1Start").arg(k), c.start[k - 1]);
-                c.aa = round3(c.aa + c.final[k - 1]);
+                c.aa = round3(c.aa + round3(c.final[k - 1]));
             }
-            columns.insert(QStringLiteral("AA"), c.aa);
-            gymnast(c.num, c.gym, columns);
+            columns.insert(QStringLiteral("E%1Adj").arg(Vault), c.vaultAdj);
+            columns.insert(QStringLiteral("E7AAFinal"), c.vaultAllAround());
+            if (c.secondVault) {
+                columns.insert(QStringLiteral("E7S1"), 9.0);
+                columns.insert(QStringLiteral("E7BScore"), (*c.secondVault)[0]);
+                columns.insert(QStringLiteral("E7Start"), (*c.secondVault)[1]);
+                columns.insert(QStringLiteral("E7Adj"), (*c.secondVault)[2]);
+            }
+            // Every fifth all-around off the grid as well.
+            columns.insert(QStringLiteral("AA"), c.num % 5 == 0 ? c.aa + offGrid[c.num % 4] : c.aa);
+            gymnast(c.num, c.gym == 0 ? 1 : c.gym, columns);
         }
+        m_meet->exec(QStringLiteral("update Gymnasts set Gym = null where Num in (7, 40, 41, 333)"));
         transaction.commit();
-        ASSERT_EQ(copyMeet(), 2 * RosterSize);
     }
 
     QList<Competitor> ranked(int group) const
@@ -213,10 +266,9 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
         for (const bool scoreKeys : {false, true}) {
             QMap<QString, Standing> computed;
             for (const Competitor& c : ranked(Men)) {
-                const std::vector<double> keys = scoreKeys
-                                                     ? std::vector<double>{c.bScore[event - 1], c.start[event - 1]}
-                                                     : std::vector<double>{c.aa};
-                computed.insert(QString::number(c.num), {QString::number(c.num), c.final[event - 1], keys});
+                const std::vector<double> keys =
+                    scoreKeys ? rounded({c.bScore[event - 1], c.start[event - 1]}) : std::vector<double>{c.aa};
+                computed.insert(QString::number(c.num), {QString::number(c.num), round3(c.final[event - 1]), keys});
             }
             IndividualRankingRequest request = eventRequest();
             request.eventGroup = Men;
@@ -236,39 +288,78 @@ TEST_P(GeneratedMeet, EventRankingsMatchAPlainComputation)
         }
 }
 
+TEST_P(GeneratedMeet, VaultRankingsWithBothAttemptsMatchAPlainComputation)
+{
+    // Key 1: the better attempt's B score + start + adjustment, the sum of the stored values
+    // rounded once; an attempt without a start value counts 0 in keys 1 and 2.
+    struct Attempt {
+        double bScore, start, adj;
+        double total() const { return start == 0.0 ? 0.0 : round3(bScore + start + adj); }
+        double bScoreIfDone() const { return start == 0.0 ? 0.0 : round3(bScore); }
+    };
+    QMap<QString, Standing> computed;
+    for (const Competitor& c : ranked(Men)) {
+        if (!c.secondVault)
+            continue;
+        const Attempt first{c.bScore[Vault - 1], c.start[Vault - 1], c.vaultAdj};
+        const Attempt second{(*c.secondVault)[0], (*c.secondVault)[1], (*c.secondVault)[2]};
+        const std::vector<double> keys{std::max(first.total(), second.total()),
+                                       std::max(first.bScoreIfDone(), second.bScoreIfDone()),
+                                       std::max(round3(first.start), round3(second.start))};
+        computed.insert(QString::number(c.num), {QString::number(c.num), round3(c.final[Vault - 1]), keys});
+    }
+    IndividualRankingRequest request = eventRequest();
+    request.eventGroup = Men;
+    request.event = Vault;
+    request.twoScoreEvent = Vault;
+    request.scoreKeys = true;
+    request.onlyTwoAttempts = true;
+    const auto standingOf = [](const RankedGymnast& rec) {
+        EXPECT_TRUE(std::all_of(rec.Keys.begin() + 3, rec.Keys.end(), [](double key) { return key == 0.0; }));
+        return Standing{QString::number(rec.Num), rec.Final, {rec.Keys[0], rec.Keys[1], rec.Keys[2]}};
+    };
+    expectSameAs<RankedGymnast>(rank(request), standingOf, computed, "vault, both attempts", 50);
+}
+
 TEST_P(GeneratedMeet, AllAroundRankingsMatchAPlainComputation)
 {
-    for (const bool scoreKeys : {false, true}) {
-        QMap<QString, Standing> computed;
-        for (const Competitor& c : ranked(Men)) {
-            std::vector<double> scores(c.final.begin(), c.final.end());
-            scores.insert(scores.end(), {0.0, 0.0});
-            scores = bestFirst(scores);
-            std::vector<double> keys = scores;
-            if (scoreKeys) {
-                keys.clear();
-                for (std::size_t best = 6; best >= 1; --best)
-                    keys.push_back(sumOfFirst(scores, best));
-                keys.push_back(sumOfFirst(std::vector<double>(c.bScore.begin(), c.bScore.end()), 6));
-                keys.push_back(sumOfFirst(std::vector<double>(c.start.begin(), c.start.end()), 6));
+    for (const int twoScoreEvent : {0, Vault})
+        for (const bool scoreKeys : {false, true}) {
+            QMap<QString, Standing> computed;
+            for (const Competitor& c : ranked(Men)) {
+                std::vector<double> scores;
+                for (int k = 1; k <= 6; ++k)
+                    scores.push_back(round3(c.counted(k, twoScoreEvent)));
+                scores.insert(scores.end(), {0.0, 0.0});
+                scores = bestFirst(scores);
+                std::vector<double> keys = scores;
+                if (scoreKeys) {
+                    keys.clear();
+                    for (std::size_t best = 6; best >= 1; --best)
+                        keys.push_back(sumOfFirst(scores, best));
+                    keys.push_back(sumOfFirst(rounded({c.bScore.begin(), c.bScore.end()}), 6));
+                    keys.push_back(sumOfFirst(rounded({c.start.begin(), c.start.end()}), 6));
+                }
+                computed.insert(QString::number(c.num), {QString::number(c.num), c.aa, keys});
             }
-            computed.insert(QString::number(c.num), {QString::number(c.num), c.aa, keys});
+            IndividualRankingRequest request = eventRequest();
+            request.allAround = true;
+            request.event = -1;
+            request.eventGroup = Men;
+            request.twoScoreEvent = twoScoreEvent;
+            request.scoreKeys = scoreKeys;
+            const auto standingOf = [](const RankedGymnast& rec) {
+                // Keys 9 to 18 are never filled.
+                EXPECT_TRUE(std::all_of(rec.Keys.begin() + RankedGymnast::FilledKeys, rec.Keys.end(),
+                                        [](double key) { return key == 0.0; }));
+                return Standing{
+                    QString::number(rec.Num), rec.AA, {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
+            };
+            expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
+                                        std::string(scoreKeys ? "all-around with keys" : "all-around")
+                                            + (twoScoreEvent ? ", vault twice" : ""),
+                                        100);
         }
-        IndividualRankingRequest request = eventRequest();
-        request.allAround = true;
-        request.event = -1;
-        request.eventGroup = Men;
-        request.scoreKeys = scoreKeys;
-        const auto standingOf = [](const RankedGymnast& rec) {
-            // Keys 9 to 18 are never filled.
-            EXPECT_TRUE(std::all_of(rec.Keys.begin() + RankedGymnast::FilledKeys, rec.Keys.end(),
-                                    [](double key) { return key == 0.0; }));
-            return Standing{
-                QString::number(rec.Num), rec.AA, {rec.Keys.begin(), rec.Keys.begin() + RankedGymnast::FilledKeys}};
-        };
-        expectSameAs<RankedGymnast>(rank(request), standingOf, computed,
-                                    scoreKeys ? "all-around with keys" : "all-around", 100);
-    }
 }
 
 TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
@@ -276,6 +367,8 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
     for (const int scoresToCount : {0, 3})
         for (const bool ncaaMode : {false, true})
             for (const bool scoreKeys : {false, true}) {
+                // The vault counts with its all-around score when it has two attempts.
+                const int twoScoreEvent = scoreKeys == ncaaMode ? Vault : 0;
                 QMap<QString, Standing> computed;
                 for (int gym = 1; gym <= GymCount; ++gym) {
                     double total = m_deductions.value(gym);
@@ -285,7 +378,7 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                         std::vector<double> scores;
                         for (const Competitor& c : ranked(Men))
                             if (c.gym == gym && (!ncaaMode || c.flag[k - 1]))
-                                scores.push_back(c.final[k - 1]);
+                                scores.push_back(round3(c.counted(k, twoScoreEvent)));
                         scores = bestFirst(scores);
                         if (scoresToCount != 0 && scores.size() > std::size_t(scoresToCount))
                             scores.resize(scoresToCount);
@@ -310,17 +403,20 @@ TEST_P(GeneratedMeet, TeamRankingsMatchAPlainComputation)
                 TeamRankingRequest request = teamRequest();
                 request.eventGroup = Men;
                 request.eventCount = 6;
+                request.twoScoreEvent = twoScoreEvent;
                 request.scoresToCount = scoresToCount;
                 request.ncaaMode = ncaaMode;
                 request.scoreKeys = scoreKeys;
                 const std::string what = "teams counting " + std::to_string(scoresToCount) + (ncaaMode ? " NCAA" : "")
-                                         + (scoreKeys ? " with keys" : "");
+                                         + (scoreKeys ? " with keys" : "") + (twoScoreEvent ? ", vault twice" : "");
                 const auto standingOf = [](const RankedTeam& team) {
                     return Standing{QStringLiteral("%1/%2").arg(team.GymID).arg(team.Team),
                                     team.Total,
                                     {team.Keys.begin(), team.Keys.end()}};
                 };
-                expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, 10);
+                // Counting the vault's all-around score undoes most of the mirrored teams' ties;
+                // the other half of the cases holds them.
+                expectSameAs<RankedTeam>(rank(request), standingOf, computed, what, twoScoreEvent ? 0 : 10);
             }
 }
 

@@ -1,4 +1,4 @@
-// The individual ranking on a copied meet: order, keys, tie statuses and the selection lines,
+// The individual ranking of a meet: order, keys, tie statuses and the selection lines,
 // with the meet on every test engine.
 #include "RankingFixture.h"
 
@@ -30,7 +30,6 @@ TEST_P(IndividualRankingTest, EventWithoutKeysDecidesEqualFinalsByAllAround)
     gymnast(3, 2, {{"E1Final", 9.7}, {"AA", 30.0}});
     gymnast(4, 2, {{"E1Final", 9.5}, {"AA", 38.0}});
     gymnast(5, 3, {{"E1Final", 9.0}, {"AA", 39.0}});
-    copyMeet();
 
     const auto& results = rank(eventRequest());
     expectRanking(results, {{"3", 0}, {"2", 2}, {"4", 3}, {"1", -3}, {"5", 0}});
@@ -45,7 +44,6 @@ TEST_P(IndividualRankingTest, EventWithKeysDecidesEqualFinalsByBScoreThenStartVa
     gymnast(3, 2, {{"E1Final", 9.5}, {"E1BScore", 5.2}, {"E1Start", 4.3}, {"AA", 38.0}});
     gymnast(4, 2, {{"E1Final", 9.5}, {"E1BScore", 5.2}, {"E1Start", 4.4}, {"AA", 30.0}});
     gymnast(5, 3, {{"E1Final", 9.8}});
-    copyMeet();
 
     IndividualRankingRequest request = eventRequest();
     request.scoreKeys = true;
@@ -68,7 +66,6 @@ TEST_P(IndividualRankingTest, AllAroundWithoutKeysComparesTheBestEventScoresInTu
     gymnast(2, 1, sixScores({10, 9, 9, 9, 9, 9})); // the same scores in another order
     gymnast(3, 2, sixScores({9.5, 9.5, 9, 9, 9, 9}));
     gymnast(4, 2, {{"Events", Men}, {"AA", 56.0}});
-    copyMeet();
 
     IndividualRankingRequest request = eventRequest();
     request.allAround = true;
@@ -92,7 +89,6 @@ TEST_P(IndividualRankingTest, AllAroundKeysOfAFourEventGroupCountTheTwoAttemptEv
     MeetBuilder::Columns higherBScore = fourScores(9.5, 9.5, 9.5, 9.5);
     higherBScore.insert(QStringLiteral("E3BScore"), 0.1);
     gymnast(3, 2, higherBScore);
-    copyMeet();
 
     IndividualRankingRequest request = eventRequest();
     request.allAround = true;
@@ -128,7 +124,6 @@ TEST_P(IndividualRankingTest, TwoAttemptsRankOnlySecondAttemptsAndIgnoreAttempts
              {"E1Start", 0.0},
              {"E7BScore", 4.9},
              {"E7Start", 4.1}});
-    copyMeet();
 
     IndividualRankingRequest request = eventRequest();
     request.twoScoreEvent = 1;
@@ -143,13 +138,29 @@ TEST_P(IndividualRankingTest, TwoAttemptsRankOnlySecondAttemptsAndIgnoreAttempts
     expectRanking(rank(request), {{"2", 0}, {"3", 1}, {"1", -1}});
 }
 
+TEST_P(IndividualRankingTest, TwoAttemptTotalIsRoundedOnceOnTheSumOfTheStoredValues)
+{
+    // -1.3125 (an average of four deductions) + 10.0 is 8.6875: 8.688 rounded once, 8.687 when
+    // the B score is rounded first, which would leave gymnast 1 level with gymnast 2.
+    gymnast(1, 1, {{"E1Final", 9.0}, {"E1BScore", -1.3125}, {"E1Start", 10.0}, {"E7S1", 9.0}, {"E7Start", 0.0}});
+    gymnast(2, 2, {{"E1Final", 9.0}, {"E1BScore", -1.313}, {"E1Start", 10.0}, {"E7S1", 9.0}, {"E7Start", 0.0}});
+
+    IndividualRankingRequest request = eventRequest();
+    request.twoScoreEvent = 1;
+    request.scoreKeys = true;
+    request.onlyTwoAttempts = true;
+    const auto& results = rank(request);
+    expectRanking(results, {{"1", 1}, {"2", -1}});
+    EXPECT_EQ(byNum(results, 1).Keys[0], 8.688);
+    EXPECT_EQ(byNum(results, 2).Keys[0], 8.687);
+}
+
 TEST_P(IndividualRankingTest, ScoresEqualAtThreeDecimalsTie)
 {
     gymnast(1, 1, {{"E1Final", 9.8500001}, {"AA", 38.0}});
     gymnast(2, 1, {{"E1Final", 9.85}, {"AA", 38.0}});
     gymnast(3, 2, {{"E1Final", 9.8504}, {"AA", 38.0004}});
     gymnast(4, 2, {{"E1Final", 9.8496}, {"AA", 37.9996}});
-    copyMeet();
 
     const auto& results = rank(eventRequest());
     expectRanking(results, {{"1", 2}, {"2", 2}, {"3", 2}, {"4", -2}});
@@ -235,7 +246,6 @@ TEST_P(IndividualRankingTest, SelectionLinesKeepTheChosenGymnasts)
     gymnast(4, 1, {{"E1Final", 9.4}, {"AA", 34.0}, {"Birthday", QDate(2009, 12, 31)}, {"Session", "2"}});
     gymnast(5, 2, {{"E1Final", 9.9}, {"AA", 39.0}, {"Scratched", true}, {"E1Flag", true}});
     gymnast(6, 3, {{"E1Final", 9.8}, {"AA", 38.0}, {"Events", Men}, {"E1Flag", true}});
-    copyMeet();
 
     for (const Selection& selection : selections()) {
         QList<int> ranked;
@@ -248,7 +258,6 @@ TEST_P(IndividualRankingTest, SelectionLinesKeepTheChosenGymnasts)
 TEST_P(IndividualRankingTest, ArgumentsThatCannotBeRankedAreRefusedWithoutTouchingTheDatabase)
 {
     gymnast(1, 1, {{"E1Final", 9.1}, {"Birthday", QDate(2010, 3, 1)}});
-    copyMeet();
     rank(eventRequest());
     ASSERT_EQ(m_event.results().size(), 1);
 

@@ -1,7 +1,6 @@
 #include "RankingFixture.h"
 
 #include "db/SqlDialect.h"
-#include "tiebreak/LocalGymnastCopy.h"
 
 #include <QMap>
 #include <algorithm>
@@ -24,11 +23,10 @@ void RankingTest::SetUp()
     for (int gym = 1; gym <= 4; ++gym)
         m_builder->gym(gym, QStringLiteral("Gym %1").arg(gym));
 
-    m_working = Database::openWorking();
-    m_event.setDatabase(*m_working);
-    m_event.setTableName(LocalGymnastCopy::tableName());
-    m_team.setDatabase(*m_working);
-    m_team.setTableName(LocalGymnastCopy::tableName());
+    m_event.setDatabase(*m_meet);
+    m_event.setTableName(QStringLiteral("Gymnasts"));
+    m_team.setDatabase(*m_meet);
+    m_team.setTableName(QStringLiteral("Gymnasts"));
     m_team.setAttendDatabase(*m_meet);
     m_team.setAttendTable(QStringLiteral("Attend"));
 }
@@ -41,11 +39,6 @@ void RankingTest::gymnast(int num, int gym, const MeetBuilder::Columns& columns)
     const QString session = more.take(QStringLiteral("Session")).toString();
     m_builder->gymnast(Meet, num, gym, group ? group : Women, level.isEmpty() ? QStringLiteral("L1") : level,
                        session.isEmpty() ? QStringLiteral("1") : session, more);
-}
-
-int RankingTest::copyMeet()
-{
-    return LocalGymnastCopy(*m_working).copy(*m_meet, Meet);
 }
 
 IndividualRankingRequest RankingTest::eventRequest()

@@ -23,8 +23,8 @@ struct Ranked {
 using Ranking = QList<Ranked>;
 
 // A meet database on the engine under test with meet 1 (a 4-event group 1 and a 6-event
-// group 2, levels "L1", "L2" and "A'B", sessions "1" and "2", gyms 1 to 4), the working
-// database, and both engines attached as the results window attaches them.
+// group 2, levels "L1", "L2" and "A'B", sessions "1" and "2", gyms 1 to 4), and both
+// engines attached to it as the results computation attaches them.
 class RankingTest : public ::testing::TestWithParam<SqlEngine> {
 public:
     static constexpr int Meet = 1;
@@ -42,14 +42,12 @@ protected:
 
     // A gymnast of meet 1, group 1, level "L1", session "1" unless the columns say otherwise.
     void gymnast(int num, int gym, const MeetBuilder::Columns& columns);
-    int copyMeet();
 
     const QList<RankedGymnast>& rank(const IndividualRankingRequest& request);
     const QList<RankedTeam>& rank(const TeamRankingRequest& request);
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_meet;
-    std::unique_ptr<Database> m_working;
     std::unique_ptr<MeetBuilder> m_builder;
     IndividualRanking m_event;
     TeamRanking m_team;

@@ -1,4 +1,4 @@
-// The team ranking on a copied meet: which gymnasts form which team, which scores count,
+// The team ranking of a meet: which gymnasts form which team, which scores count,
 // the team deduction, and the order and tie statuses of the totals.
 #include "RankingFixture.h"
 
@@ -35,7 +35,6 @@ TEST_P(TeamRankingTest, CountsTheBestScoresAndPassesOverGymnastsNotFlaggedForThe
     gymnast(8, 2, {{"E1Final", 0.0}, {"E1Flag", true}});
     // Gym 3 has nothing but zeros: no team.
     gymnast(9, 3, {{"E1Final", 0.0}, {"E1Flag", true}});
-    copyMeet();
 
     struct Case {
         int scoresToCount;
@@ -55,6 +54,25 @@ TEST_P(TeamRankingTest, CountsTheBestScoresAndPassesOverGymnastsNotFlaggedForThe
     }
 }
 
+TEST_P(TeamRankingTest, AGymnastWithoutAGymIsInNoTeam)
+{
+    gymnast(1, 1, {{"E1Final", 9.0}, {"Team1", "A"}});
+    gymnast(2, 2, {{"E1Final", 9.5}, {"Team1", "A"}, {"AA", 9.5}});
+    gymnast(3, 2, {{"E1Final", 9.9}, {"Team1", "A"}, {"AA", 9.9}});
+    m_meet->exec(QStringLiteral("update Gymnasts set Gym = null where Num in (2, 3)"));
+
+    for (const auto designation : {TeamRankingRequest::ByGym, TeamRankingRequest::ById, TeamRankingRequest::ByAA}) {
+        TeamRankingRequest request = teamRequest();
+        request.designation = designation;
+        if (designation == TeamRankingRequest::ById)
+            request.teamField = 1;
+        const auto& teams = rank(request);
+        ASSERT_EQ(teams.size(), 1) << designation;
+        EXPECT_EQ(teams.first().Total, 9.0) << designation;
+        EXPECT_EQ(teams.first().GymID, designation == TeamRankingRequest::ById ? -1 : 1);
+    }
+}
+
 TEST_P(TeamRankingTest, ByGymWithATeamFieldSplitsAGymAndEachTeamStartsFromItsDeduction)
 {
     m_builder->attend(Meet, 1, -0.5).attend(Meet, 4, -1.0);
@@ -65,7 +83,6 @@ TEST_P(TeamRankingTest, ByGymWithATeamFieldSplitsAGymAndEachTeamStartsFromItsDed
     gymnast(5, 2, {{"Team2", "X"}, {"E1Final", 9.2}});
     gymnast(6, 3, {{"Team2", "Q'R"}, {"E1Final", 9.1}});
     gymnast(7, 4, {{"Team2", "X"}, {"E1Final", 0.0}}); // a deduction but no counting score
-    copyMeet();
 
     TeamRankingRequest request = teamRequest();
     request.teamField = 2;
@@ -91,7 +108,6 @@ TEST_P(TeamRankingTest, ByIdFormsTeamsAcrossGymsWithoutDeductions)
     gymnast(3, 1, {{"Team1", "A"}, {"E1Final", 9.3}});
     gymnast(4, 3, {{"Team1", "B"}, {"E1Final", 9.6}});
     gymnast(5, 2, {{"E1Final", 9.0}});
-    copyMeet();
 
     TeamRankingRequest request = teamRequest();
     request.designation = TeamRankingRequest::ById;
@@ -113,7 +129,6 @@ TEST_P(TeamRankingTest, ByAllAroundKeepsEachGymsBestAllArounders)
     gymnast(3, 1, {{"AA", 37.0}, {"E1Final", 9.5}}); // level with 2, the better best event
     gymnast(4, 1, {{"AA", 36.0}, {"E1Final", 9.9}});
     gymnast(5, 2, {{"AA", 30.0}, {"E1Final", 8.0}});
-    copyMeet();
 
     TeamRankingRequest request = teamRequest();
     request.designation = TeamRankingRequest::ByAA;
@@ -138,7 +153,6 @@ TEST_P(TeamRankingTest, EqualTotalsAreDecidedByTheEventTotals)
     gymnast(2, 2, {{"E1Final", 9.5}, {"E2Final", 9.0}}); // the same event totals, other events
     gymnast(3, 3, {{"E1Final", 9.25}, {"E2Final", 9.25}});
     gymnast(4, 4, {{"E1Final", 9.6}, {"E2Final", 9.6}});
-    copyMeet();
 
     TeamRankingRequest request = teamRequest();
     const auto& teams = rank(request);
@@ -157,7 +171,6 @@ TEST_P(TeamRankingTest, NullScoresAndFlagsReadAsZeroAndFalse)
     gymnast(2, 1, {{"E1Flag", true}});
     gymnast(3, 1, {{"E1Final", 9.5}});
     gymnast(4, 2, {});
-    copyMeet();
 
     TeamRankingRequest request = teamRequest();
     request.ncaaMode = true;
@@ -175,7 +188,6 @@ TEST_P(TeamRankingTest, TotalsOnlyTheGroupsEventsAndNeverMoreThanSix)
     for (int k = 1; k <= 6; ++k)
         scores.insert(QStringLiteral("E%1Final").arg(k), 9.0 + k / 10.0);
     gymnast(1, 1, scores);
-    copyMeet();
 
     struct Case {
         int eventCount;
@@ -201,7 +213,6 @@ TEST_P(TeamRankingTest, TotalsOnlyTheGroupsEventsAndNeverMoreThanSix)
 TEST_P(TeamRankingTest, ATeamFieldOutsideTheThreeColumnsIsRefused)
 {
     gymnast(1, 1, {{"E1Final", 9.0}});
-    copyMeet();
     for (const int teamField : {0, 4, -2}) {
         TeamRankingRequest request = teamRequest();
         request.teamField = teamField;
@@ -213,13 +224,12 @@ TEST_P(TeamRankingTest, ATeamFieldOutsideTheThreeColumnsIsRefused)
 TEST_P(TeamRankingTest, ARankingWithoutTheDatabasesItReadsIsRefused)
 {
     gymnast(1, 1, {{"E1Final", 9.0}, {"Team1", "A"}});
-    copyMeet();
     TeamRanking ranking;
     ranking.setTableName(m_team.tableName());
     ranking.setAttendTable(m_team.attendTable());
     EXPECT_THROW(ranking.rank(teamRequest()), RankingError);
 
-    ranking.setDatabase(*m_working); // by gym the deductions come from the meet database
+    ranking.setDatabase(*m_meet); // by gym the deductions need the attendance database too
     EXPECT_THROW(ranking.rank(teamRequest()), RankingError);
     TeamRankingRequest request = teamRequest();
     request.designation = TeamRankingRequest::ById; // by team ID there are none

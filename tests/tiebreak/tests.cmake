@@ -1,7 +1,6 @@
 lumivane_add_test(NAME tiebreak_tests SOURCES
     GeneratedMeetTest.cpp
     IndividualRankingTest.cpp
-    LocalGymnastCopyTest.cpp
     RankingFixture.cpp
     TeamRankingTest.cpp
     TieMarkingTest.cpp

@@ -1,7 +1,7 @@
-// Start, Stop and the pause box in the main window on the demo meet, driven headless.
-#include "DemoMeetSeeder.h"
+// Start, Stop and the pause box in the main window on a small club meet, driven headless.
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
+#include "SmallClubMeet.h"
 
 #include "generator/GeneratorStart.h"
 #include "ui/LiveScoreGenerator.h"
@@ -19,17 +19,17 @@ using namespace lumivane::test;
 namespace {
 
 // Every control that Start locks and Stop opens again.
-const QStringList Choices{"dblcboMeets",  "dblcboEvent1", "cboSession1",     "cboSession1x",  "cboSession1y",
-                          "cboSession1z", "dblcboEvent2", "cboSession2",     "cboSession2x",  "cboSession2y",
-                          "cboSession2z", "chkDual",      "dxbtnSetupUnits", "dxbtnCountdown"};
+const QStringList Choices{"dblcboMeets",  "dblcboEvent1", "cboSession1",     "cboSession1x",   "cboSession1y",
+                          "cboSession1z", "dblcboEvent2", "cboSession2",     "cboSession2x",   "cboSession2y",
+                          "cboSession2z", "chkDual",      "dxbtnSetupUnits", "dxbtnCountdown", "dxbtnLocateServer"};
 
 class GeneratorWindow : public ::testing::TestWithParam<SqlEngine> {
 protected:
     void SetUp() override
     {
         m_database = std::make_unique<ScratchDatabase>(GetParam());
-        DemoMeetSeeder(*m_database->createMeetSchema()).seed();
-        m_scene.registerServer(*m_database, QStringLiteral("Demo Meet"));
+        SmallClubMeet::build(*m_database->createMeetSchema(), 1);
+        m_scene.registerServer(*m_database, QStringLiteral("Club Meet"));
         ASSERT_TRUE(m_scene.startAndShow());
     }
 
@@ -99,6 +99,11 @@ TEST_P(GeneratorWindow, StartPauseAndStopFollowTheStateTable)
     EXPECT_EQ(window().state().liveScores.headings[0].NumEvents, 4);
     const QColor runningColour = statusColour();
 
+    // "Manage Servers" would reselect the meet, its groups and sessions under the rounds.
+    click("dxbtnLocateServer");
+    EXPECT_EQ(m_scene.chooser.calls, 0);
+    EXPECT_EQ(window().sessionTexts(1).first(), QStringLiteral("1"));
+
     click("chkPause");
     expectState("Paused", false, false);
     const QColor pausedColour = statusColour();
@@ -146,11 +151,11 @@ TEST_P(GeneratorWindow, DualSessionChoicesAreCheckedAtStart)
         QString message; // empty: accepted
         const char* focus;
     } cases[] = {
-        {"", "2", DemoMeetSeeder::WomenGroup, needed, "cboSession1"},
-        {"1", "", DemoMeetSeeder::WomenGroup, needed, "cboSession2"},
-        {"1", "1", DemoMeetSeeder::WomenGroup, differ, "cboSession1"},
-        {"1", "1", DemoMeetSeeder::MenGroup, {}, nullptr},
-        {"1", "2", DemoMeetSeeder::WomenGroup, {}, nullptr},
+        {"", "2", SmallClubMeet::WomenGroup, needed, "cboSession1"},
+        {"1", "", SmallClubMeet::WomenGroup, needed, "cboSession2"},
+        {"1", "1", SmallClubMeet::WomenGroup, differ, "cboSession1"},
+        {"1", "1", SmallClubMeet::MenGroup, {}, nullptr},
+        {"1", "2", SmallClubMeet::WomenGroup, {}, nullptr},
     };
     click("chkDual");
     for (const auto& c : cases) {
@@ -178,7 +183,7 @@ TEST_P(GeneratorWindow, RoundsFillTheRowsAndStartEmptiesThem)
     chooseSession(1, QStringLiteral("1"));
     click("btnScoreStart");
     const auto scoringProgram = m_database->open();
-    ScoringSimulator scoring(*scoringProgram, SimulationOptions{DemoMeetSeeder::ClubMeet, QStringLiteral("1"), 3});
+    ScoringSimulator scoring(*scoringProgram, SimulationOptions{SmallClubMeet::ClubMeet, QStringLiteral("1"), 3});
     const PostedScore first = scoring.postNext();
     const PostedScore second = scoring.postNext();
     window().liveScores().runPollingRound();
@@ -203,6 +208,19 @@ TEST_P(GeneratorWindow, UnattendedStartPressesStartOnceTheLoopRuns)
     expectState("Stopped", false, false);
     QCoreApplication::processEvents();
     expectState("Running", true, false);
+}
+
+TEST_P(GeneratorWindow, AnUnattendedStartOnAChosenSessionSendsItsTitle)
+{
+    EXPECT_FALSE(window().choosePrimarySession(QStringLiteral("9")));
+    EXPECT_FALSE(window().choosePrimarySession(QString()));
+    EXPECT_EQ(window().sessionTexts(1).first(), QString()) << "an unknown code chooses nothing";
+
+    ASSERT_TRUE(window().choosePrimarySession(QStringLiteral("1")));
+    window().liveScores().startWhenShown();
+    QCoreApplication::processEvents();
+    expectState("Running", true, false);
+    EXPECT_EQ(window().state().liveScores.headings[0].Title, QStringLiteral("1 - Saturday Morning"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratorWindow, ::testing::ValuesIn(testEngines()),

@@ -107,6 +107,44 @@ protected:
     std::unique_ptr<Database> db;
 };
 
+TEST_F(MainWindowTest, ConnectingShowsWhichServerWithTheWaitCursor)
+{
+    MeetBuilder(*db)
+        .eventGroup(1, QStringLiteral("Women"), {QStringLiteral("Vault")})
+        .meet(1, QStringLiteral("M"), 1)
+        .host(1);
+    scene.registerServer(database, QStringLiteral("Gym"));
+
+    // What the notice looked like whenever it came up or went.
+    struct Watcher : QObject {
+        QStringList seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched->objectName() != QLatin1String("frmConnecting")
+                || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+                return false;
+            if (event->type() == QEvent::Hide) {
+                seen << QStringLiteral("hidden");
+                return false;
+            }
+            const auto* label = watched->findChild<QLabel*>(QStringLiteral("lblConnecting"));
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << (label ? label->text() : QStringLiteral("(no label)"))
+                        + (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral(", waiting")
+                                                                       : QStringLiteral(", no wait cursor"));
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    const bool started = scene.startAndShow();
+    qApp->removeEventFilter(&watcher);
+
+    ASSERT_TRUE(started);
+    EXPECT_EQ(watcher.seen,
+              QStringList({QStringLiteral("Connecting to Gym\u2026, waiting"), QStringLiteral("hidden")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(MainWindowTest, AFirstStartAsksForAServerAndEndsWhenNoneIsChosen)
 {
     EXPECT_FALSE(scene.start());

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -265,4 +266,60 @@ TEST_F(ServerRegistryWindowTest, DeletingTheLastEntryDisablesConnectAndDelete)
     EXPECT_FALSE(enabled("sbtnDelete"));
     EXPECT_TRUE(enabled("sbtnNew"));
     EXPECT_EQ(key.subKey(QStringLiteral("Servers")).readString(QStringLiteral("NumServers")), QStringLiteral("0"));
+}
+
+TEST_F(ServerRegistryWindowTest, ANewEntryLeftUntouchedIsDroppedWhenTheOperatorMovesOn)
+{
+    discovery.network = {QStringLiteral("Venue@192.168.1.20")};
+    const struct {
+        const char* name;
+        std::function<void()> moveOn;
+        QStringList rows;      // the grid afterwards
+        const char* shownName; // in the edits afterwards
+    } cases[] = {
+        {"Locate",
+         [this] {
+             answerScanWindow(true);
+             control<QPushButton>(*window, "btnScan")->click();
+         },
+         {QStringLiteral("Gym A"), QStringLiteral("Gym B"), QStringLiteral("192.168.1.20")},
+         "192.168.1.20"},
+        {"New again",
+         [this] { control<QToolButton>(*window, "sbtnNew")->click(); },
+         {QStringLiteral("Gym A"), QStringLiteral("Gym B"), QString()},
+         ""},
+        {"another row",
+         [this] { grid->setCurrentCell(1, 0); },
+         {QStringLiteral("Gym A"), QStringLiteral("Gym B")},
+         "Gym B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.messages.clear();
+        open({server("Gym A"), server("Gym B")}, QStringLiteral("Gym A"));
+        control<QToolButton>(*window, "sbtnNew")->click();
+        c.moveOn();
+        EXPECT_TRUE(answers.messages.isEmpty()) << "an untouched entry is not validated";
+        QStringList rows;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            rows << grid->item(row, 0)->text();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(name->text(), QLatin1String(c.shownName));
+        EXPECT_EQ(savedNames(), QStringList({QStringLiteral("Gym A"), QStringLiteral("Gym B")}));
+    }
+
+    // Once the operator has typed into it, moving on posts it, and an incomplete one is refused.
+    answers.messages.clear();
+    open({server("Gym A"), server("Gym B")}, QStringLiteral("Gym A"));
+    control<QToolButton>(*window, "sbtnNew")->click();
+    QTest::keyClicks(name, QStringLiteral("Annex"));
+    control<QToolButton>(*window, "sbtnNew")->click();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages.first().text,
+              QStringLiteral("You must enter an IP Address or Hostname for this server."));
+    EXPECT_EQ(name->text(), QStringLiteral("Annex"));
+    QTest::keyClicks(host, QStringLiteral("annex-pc"));
+    grid->setCurrentCell(0, 0);
+    EXPECT_EQ(savedNames(), QStringList({QStringLiteral("Annex"), QStringLiteral("Gym A"), QStringLiteral("Gym B")}));
+    EXPECT_EQ(name->text(), QStringLiteral("Gym A"));
 }

@@ -2,10 +2,11 @@
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
 #include "UnitTestSupport.h"
 
-#include "units/DiscoveryAnswer.h"
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,11 @@ using namespace lumivane::test;
 namespace http = boost::beast::http;
 
 namespace {
+
+// The discovery words as every display unit sends and expects them, byte for byte: written
+// out here rather than taken from the service, so that changing them fails this test.
+constexpr std::string_view DiscoveryRequest = "KESTROVA:";
+constexpr std::string_view DiscoveryReply = "KESTROVA OK";
 
 QByteArray discoveryRequest(const char* text)
 {
@@ -48,6 +54,26 @@ QList<QByteArray> discover(quint16 port, const QList<QByteArray>& datagrams)
     return answers;
 }
 
+// Stops the service when the next report of its I/O thread reaches this thread, before
+// the service handles it (reports arrive as queued calls on the service object).
+class StopOnNextReport : public QObject {
+public:
+    explicit StopOnNextReport(DisplayUnitService& service) : m_service(service) { service.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && m_armed) {
+            m_armed = false;
+            m_service.stop();
+        }
+        return false;
+    }
+
+private:
+    DisplayUnitService& m_service;
+    bool m_armed = true;
+};
+
 std::string checkBody(const QString& unitId)
 {
     const std::string request = checkRequest(unitId);
@@ -68,7 +94,7 @@ TEST(DisplayUnitService, AnswersOnlyTheDiscoveryWord)
         datagrams.append(answered);
         const QList<QByteArray> answers = discover(harness.udpPort(), datagrams);
         ASSERT_EQ(answers.size(), 1) << answered.toStdString();
-        EXPECT_EQ(answers.first().toStdString(), std::string(DiscoveryAnswer::Reply));
+        EXPECT_EQ(answers.first().toStdString(), DiscoveryReply);
     }
 }
 
@@ -190,6 +216,28 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
     EXPECT_TRUE(harness.state.commandQueue.pending().empty());
 }
 
+TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)
+{
+    ServiceHarness harness;
+    const struct {
+        const char* target;
+        http::status status;
+    } cases[] = {{"/kestrova", http::status::method_not_allowed}, {"/other", http::status::not_found}};
+    serveWhile([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.target);
+            RawHttpClient client(harness.httpPort());
+            ASSERT_TRUE(client.connected());
+            client.send(std::string("HEAD ") + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+            const auto head = client.receiveHeadAnswer();
+            ASSERT_TRUE(head.has_value());
+            EXPECT_EQ(head->result(), c.status);
+            // The next response on the connection must start where the header ended.
+            EXPECT_EQ(client.check(QStringLiteral("F1")).items().size(), 1u);
+        }
+    });
+}
+
 TEST(DisplayUnitService, ClosesIdleAndDawdlingConnections)
 {
     DisplayUnitServiceConfig config = loopbackUnitService();
@@ -264,7 +312,7 @@ TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
 
         boost::asio::io_context io;
         boost::asio::ip::udp::socket socket(io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 0));
-        socket.send_to(boost::asio::buffer(DiscoveryAnswer::Request.data(), DiscoveryAnswer::Request.size()),
+        socket.send_to(boost::asio::buffer(DiscoveryRequest.data(), DiscoveryRequest.size()),
                        boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("127.0.0.1"), udpPort));
         std::array<char, 64> answer{};
         boost::asio::ip::udp::endpoint sender;
@@ -273,7 +321,7 @@ TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
         while (!discovered && std::chrono::steady_clock::now() < deadline) {
             boost::system::error_code error;
             const std::size_t size = socket.receive_from(boost::asio::buffer(answer), sender, 0, error);
-            discovered = !error && std::string_view(answer.data(), size) == DiscoveryAnswer::Reply;
+            discovered = !error && std::string_view(answer.data(), size) == DiscoveryReply;
             if (!discovered)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -336,12 +384,14 @@ TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)
         }
     });
     EXPECT_EQ(harness.state.connectedUnits.count(), 3);
-    // A call that arrives as the service stops is not answered and takes nothing.
+    // A call that arrives as the service stops is not answered and takes nothing: the
+    // service stops once the call has reached this thread, before it is handled.
     DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings)
         .queueClear(QStringLiteral("F1"));
+    QCoreApplication::sendPostedEvents(); // nothing else is on its way
+    StopOnNextReport stopper(harness.service);
     clients.front()->send(checkRequest(QStringLiteral("F1")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    harness.service.stop();
+    EXPECT_TRUE(serveUntil([&] { return !harness.service.isRunning(); }));
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
     for (const auto& client : clients)
         EXPECT_TRUE(client->closedByServer());
@@ -385,13 +435,14 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
     service.start(loopbackUnitService());
     const quint16 port = service.httpPort();
     constexpr int Connections = 300;
-    // This thread serves nothing meanwhile, as during a long database call.
+    // This thread serves nothing meanwhile, as during a long database call. Each unit
+    // leaves and waits until the service has closed its end, so the I/O thread has seen
+    // every one go before this thread serves again.
     std::thread worker([&] {
         for (int i = 0; i < Connections; ++i)
-            RawHttpClient passing(port);
+            EXPECT_TRUE(RawHttpClient(port).leave());
     });
     worker.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the I/O thread sees the last ones go
     // A call answered afterwards comes after every report of the burst.
     serveWhile([&] { EXPECT_EQ(RawHttpClient(port).check(QStringLiteral("F1")).items().size(), 1u); });
     EXPECT_TRUE(serveUntil([&] { return counting.opened == counting.closed; }));

@@ -1,13 +1,15 @@
-// Prints how long the results computation's database work takes for a large meet: the copy
-// of its gymnasts into the working database, then an event, all-around and team ranking.
-// SQLite always; PostgreSQL as well when LUMIVANE_TEST_PG names a test database.
+// Prints how long the results of a large meet take: an event, the all-around and the teams of
+// a 3,000-gymnast meet, and four such meets combined, each computed completely (read, rank,
+// place, rows) and, for where the time goes, the ranking's part alone. SQLite always;
+// PostgreSQL as well when LUMIVANE_TEST_PG names a test database.
 #include "DeterministicRandom.h"
 #include "MeetBuilder.h"
 #include "ScratchDatabase.h"
 
 #include "core/ScoreFormat.h"
+#include "db/SchemaDictionaries.h"
+#include "results/ResultComputation.h"
 #include "tiebreak/IndividualRanking.h"
-#include "tiebreak/LocalGymnastCopy.h"
 #include "tiebreak/TeamRanking.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ using namespace lumivane::test;
 namespace {
 
 constexpr int Meet = 1;
+constexpr int CombinedMeets = 4; // meets 1 ... 4, the same gymnasts with other scores
 constexpr int Group = 1;
 constexpr int Gymnasts = 3000;
 constexpr int Gyms = 40;
@@ -41,7 +44,9 @@ void seedMeet(Database& db)
     const QStringList levels{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")};
     for (const QString& level : levels)
         meet.level(Group, level);
-    meet.meet(Meet, QStringLiteral("State Championships"), Group);
+    for (int m = 1; m <= CombinedMeets; ++m)
+        meet.meet(m, QStringLiteral("State Championships %1").arg(m), Group);
+    meet.host(Meet, QStringLiteral("4"));
     for (int session = 1; session <= 6; ++session)
         meet.session(Meet, QString::number(session), QStringLiteral("Session %1").arg(session), Group);
     DeterministicRandom random(3000);
@@ -88,6 +93,22 @@ void seedMeet(Database& db)
         meet.gymnast(Meet, num, random.between(1, Gyms), Group, levels.at(num % levels.size()),
                      QString::number(num % 6 + 1), columns);
     }
+    // The other meets: the same gymnasts, the all-around and event 1 a little lower.
+    QStringList columns, values;
+    for (const FieldDefinition& field : dictionary::gymnasts().fields) {
+        const QString name = SqlDialect::name(field.name);
+        columns << name;
+        if (field.name == QLatin1String("MeetID"))
+            values << QStringLiteral("%1");
+        else if (field.name == QLatin1String("AA") || field.name == QLatin1String("E1Final"))
+            values << QStringLiteral("%1 - 0.05 * (Num % %2)").arg(name);
+        else
+            values << name;
+    }
+    for (int m = 2; m <= CombinedMeets; ++m)
+        db.exec(QStringLiteral("insert into Gymnasts (%1) select %2 from Gymnasts where MeetID = %3")
+                    .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")).arg(m).arg(m + 3))
+                    .arg(Meet));
     transaction.commit();
 }
 
@@ -113,41 +134,46 @@ void measure(const char* step, double targetMs, const std::function<void()>& run
                 timings.front().wallMs, timings[timings.size() / 2].wallMs, timings.front().cpuMs, targetMs);
 }
 
+// Meet 1, group 1 (six events, the vault twice), with score-method keys where they apply.
+const QString EventRequest =
+    QStringLiteral("[Events][Floor][1][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][4][1][0][0]");
+const QString AllAroundRequest =
+    QStringLiteral("[Events][AA][-1][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][4][1][0][0]");
+const QString TeamRequest = QStringLiteral("[Team][1][][][][][3][-1][][0][0][0][][0][0][0][1][4][6][0][0]");
+const QString CombinedRequest =
+    QStringLiteral("[Events][AA][-1][1][][][][][][0][0][0][1][2][3][4][0.40][0.20][0.20][0.20][0][4][0][0][0]");
+
 void benchmark(SqlEngine engine)
 {
     ScratchDatabase scratch(engine);
     const auto meet = scratch.createMeetSchema();
     seedMeet(*meet);
-    const auto working = Database::openWorking();
-    LocalGymnastCopy copy(*working);
-    std::printf("Meet database on %s, %d gymnasts:\n", engineName(engine).c_str(), Gymnasts);
-
-    int copied = 0;
-    measure("copy into LVMRGymnasts", 150, [&] { copied = copy.copy(*meet, Meet); });
-    if (copied != Gymnasts)
-        std::printf("  copied %d gymnasts instead of %d\n", copied, Gymnasts);
+    std::printf("Meet database on %s, %d gymnasts a meet:\n", engineName(engine).c_str(), Gymnasts);
 
     IndividualRanking individual;
-    individual.setDatabase(*working);
-    individual.setTableName(LocalGymnastCopy::tableName());
+    individual.setDatabase(*meet);
+    individual.setTableName(QStringLiteral("Gymnasts"));
     IndividualRankingRequest event;
     event.meetId = Meet;
     event.eventGroup = Group;
     event.event = 1;
     event.twoScoreEvent = 4;
     event.scoreKeys = true;
-    measure("rank event 1", 50, [&] { individual.rank(event); });
-    IndividualRankingRequest allAround;
+    measure("  ranking alone", 50, [&] { individual.rank(event); });
+    ResultComputation results(*meet);
+    measure("event 1 (keys)", 50, [&] { results.computeRows(QStringLiteral("[F1][Event 1]") + EventRequest); });
+    const qsizetype eventRows = results.rows().size();
+
+    IndividualRankingRequest allAround = event;
     allAround.allAround = true;
-    allAround.meetId = Meet;
-    allAround.eventGroup = Group;
     allAround.event = -1;
-    allAround.twoScoreEvent = 4;
-    measure("rank all-around", 50, [&] { individual.rank(allAround); });
+    measure("  ranking alone", 50, [&] { individual.rank(allAround); });
+    measure("all-around (keys)", 50, [&] { results.computeRows(QStringLiteral("[F1][AA]") + AllAroundRequest); });
+    const qsizetype allAroundRows = results.rows().size();
 
     TeamRanking teams;
-    teams.setDatabase(*working);
-    teams.setTableName(LocalGymnastCopy::tableName());
+    teams.setDatabase(*meet);
+    teams.setTableName(QStringLiteral("Gymnasts"));
     teams.setAttendDatabase(*meet);
     teams.setAttendTable(QStringLiteral("Attend"));
     TeamRankingRequest byGym;
@@ -156,10 +182,14 @@ void benchmark(SqlEngine engine)
     byGym.twoScoreEvent = 4;
     byGym.eventCount = 6;
     byGym.scoresToCount = 3;
-    byGym.designation = TeamRankingRequest::ByGym;
-    measure("rank teams (by gym, 3 count)", 50, [&] { teams.rank(byGym); });
-    std::printf("  ranked %lld gymnasts and %lld teams\n", qlonglong(individual.results().size()),
-                qlonglong(teams.teams().size()));
+    measure("  ranking alone", 50, [&] { teams.rank(byGym); });
+    measure("teams (by gym, 3 count)", 50, [&] { results.computeRows(QStringLiteral("[F1][Teams]") + TeamRequest); });
+    const qsizetype teamRows = results.rows().size();
+
+    measure("4 meets combined (AA)", 100,
+            [&] { results.computeRows(QStringLiteral("[F1][Combined]") + CombinedRequest); });
+    std::printf("  rows: event %lld, all-around %lld, teams %lld, combined %lld\n", qlonglong(eventRows),
+                qlonglong(allAroundRows), qlonglong(teamRows), qlonglong(results.rows().size()));
 }
 
 } // namespace
@@ -168,10 +198,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     try {
-        for (const SqlEngine engine : testEngines())
+        for (const SqlEngine engine : availableEngines())
             benchmark(engine);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "tiebreak_bench: %s\n", error.what());
+        std::fprintf(stderr, "results_bench: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -1,0 +1,201 @@
+// The message boxes and task dialogs the operator answers, as the real modal windows.
+#include "ui/MessageBoxOperator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace lumivane;
+
+namespace {
+
+// Runs `step` on the next modal window once it is on screen, inside its own event loop.
+// `step` must close the window.
+void onNextModal(const std::function<void(QWidget&)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            onNextModal(step);
+            return;
+        }
+        step(*modal);
+    });
+}
+
+const TaskDialogText UnableToConnect{QStringLiteral("Kestrova Server Connection"),
+                                     MessageIcon::Error,
+                                     QStringLiteral("Lumivane was unable to connect to the server \"Gym A\"."),
+                                     QStringLiteral("Would you like to select a different server?"),
+                                     QStringLiteral("The reason is:\nConnection refused"),
+                                     QStringLiteral("Show reason"),
+                                     QStringLiteral("Hide reason")};
+
+} // namespace
+
+TEST(MessageBoxOperator, AQuestionStartsOnTheDefaultButtonItWasGiven)
+{
+    MessageBoxOperator messages;
+    const MessageText question{QStringLiteral("Delete Warning"),
+                               QStringLiteral("Are you sure you want to delete this server?"), MessageIcon::Question};
+    const struct {
+        bool noIsDefault;
+        Qt::Key key;
+        bool answer;
+    } cases[] = {
+        {true, Qt::Key_Return, false},
+        {false, Qt::Key_Return, true},
+        {false, Qt::Key_Escape, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "No default: " << c.noIsDefault << ", key " << c.key);
+        onNextModal([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (!box) {
+                ADD_FAILURE() << "not a message box";
+                modal.close();
+                return;
+            }
+            EXPECT_EQ(box->windowTitle(), question.caption);
+            EXPECT_EQ(box->text(), question.text);
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->defaultButton(), box->button(c.noIsDefault ? QMessageBox::No : QMessageBox::Yes));
+            QTest::keyClick(box, c.key);
+        });
+        EXPECT_EQ(messages.askYesNo(question, c.noIsDefault), c.answer);
+    }
+}
+
+TEST(MessageBoxOperator, AMessageShowsItsTextAsItIs)
+{
+    MessageBoxOperator messages;
+    const MessageText message{QStringLiteral("Application Error"),
+                              QStringLiteral("relation <b>\"scorequeue\"</b> does not exist"), MessageIcon::Error};
+    onNextModal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) {
+            ADD_FAILURE() << "not a message box";
+            modal.close();
+            return;
+        }
+        EXPECT_EQ(box->windowTitle(), message.caption);
+        EXPECT_EQ(box->text(), message.text);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText) << "texts from the server are not markup";
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_NE(box->button(QMessageBox::Ok), nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    messages.showMessage(message);
+}
+
+TEST(TaskDialog, TheReasonUnfoldsUnderShowReasonAndFoldsUnderHideReason)
+{
+    MessageBoxOperator messages;
+    onNextModal([&](QWidget& modal) {
+        EXPECT_EQ(modal.windowTitle(), QStringLiteral("Kestrova Server Connection"));
+        auto* instruction = modal.findChild<QLabel*>(QStringLiteral("lblInstruction"));
+        auto* content = modal.findChild<QLabel*>(QStringLiteral("lblContent"));
+        auto* expander = modal.findChild<QToolButton*>(QStringLiteral("btnExpander"));
+        auto* reason = modal.findChild<QLabel*>(QStringLiteral("lblReason"));
+        auto* yes = modal.findChild<QPushButton*>(QStringLiteral("btnYes"));
+        if (!instruction || !content || !expander || !reason || !yes) {
+            ADD_FAILURE() << "a control of the task dialog is missing";
+            modal.close();
+            return;
+        }
+        EXPECT_EQ(instruction->text(), UnableToConnect.instruction);
+        EXPECT_EQ(content->text(), UnableToConnect.content);
+        EXPECT_EQ(expander->text(), QStringLiteral("Show reason"));
+        EXPECT_TRUE(reason->isHidden());
+        expander->click();
+        EXPECT_EQ(expander->text(), QStringLiteral("Hide reason"));
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_EQ(reason->text(), QStringLiteral("The reason is:\nConnection refused"));
+        expander->click();
+        EXPECT_EQ(expander->text(), QStringLiteral("Show reason"));
+        EXPECT_TRUE(reason->isHidden());
+        yes->click();
+    });
+    EXPECT_TRUE(messages.askTaskDialog(UnableToConnect));
+}
+
+TEST(TaskDialog, WithoutAReasonThereIsNothingToUnfoldAndAnyOtherWayOutIsNo)
+{
+    MessageBoxOperator messages;
+    TaskDialogText notRegistered = UnableToConnect;
+    notRegistered.instruction =
+        QStringLiteral("Lumivane was unable to find the server \"Gym A\" in the list of registered servers.");
+    notRegistered.expandedText.clear();
+    notRegistered.expandLabel.clear();
+    notRegistered.collapseLabel.clear();
+    const std::function<void(QWidget&)> ways[] = {
+        [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); },
+        [](QWidget& modal) { modal.close(); },
+        [](QWidget& modal) {
+            if (auto* no = modal.findChild<QPushButton*>(QStringLiteral("btnNo")))
+                no->click();
+            else
+                modal.close();
+        },
+    };
+    for (const auto& leave : ways) {
+        onNextModal([&](QWidget& modal) {
+            EXPECT_EQ(modal.findChild<QToolButton*>(QStringLiteral("btnExpander")), nullptr);
+            leave(modal);
+        });
+        EXPECT_FALSE(messages.askTaskDialog(notRegistered));
+    }
+}
+
+TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
+{
+    // Each "second" of the countdown lasts 20 ms here.
+    MessageBoxOperator messages(std::chrono::milliseconds(20));
+    const MessageText lost{QStringLiteral("Kestrova Server Connection"),
+                           QStringLiteral("The connection to the server has been lost."), MessageIcon::Error};
+    QStringList seen; // the OK button's texts, in the order they were shown
+    QPointer<QMessageBox> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown)
+            shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        const QString text = shown->button(QMessageBox::Ok)->text();
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
+    });
+    watch.start(1);
+    // Clicks OK only if the box is still up long after its countdown.
+    QTimer::singleShot(5000, [&] {
+        if (shown) {
+            ADD_FAILURE() << "the message did not close by itself";
+            shown->button(QMessageBox::Ok)->click();
+        }
+    });
+    messages.showClosingMessage(lost, 3);
+    watch.stop();
+
+    // 3, 2, 1 as the box was watched (a busy machine may hide a step, never reorder them).
+    QList<int> counts;
+    static const QRegularExpression count(QStringLiteral("^OK \\((\\d+)\\)$"));
+    for (QString text : std::as_const(seen)) {
+        const QRegularExpressionMatch match = count.match(text.remove(QLatin1Char('&')));
+        EXPECT_TRUE(match.hasMatch()) << qPrintable(text);
+        counts << match.captured(1).toInt();
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.first(), 3);
+    EXPECT_TRUE(std::is_sorted(counts.crbegin(), counts.crend()) && !counts.contains(0))
+        << qPrintable(seen.join(QLatin1String(", ")));
+    EXPECT_EQ(shown, nullptr) << "the box is gone";
+}
