@@ -34,7 +34,13 @@ protected:
     // Posts one score to the queue, each later than the one before; returns its DataID.
     qint64 post(int event, int num, double score, const QString& session = QStringLiteral("1"), int eventGroup = 1)
     {
-        const QDateTime at = QDateTime(QDate(2025, 3, 1), QTime(9, 0)).addSecs(++m_posted);
+        return postAt(QDateTime(QDate(2025, 3, 1), QTime(9, 0)).addSecs(++m_posted), event, num, score, session,
+                      eventGroup);
+    }
+    // Posts one score with the given time stamp, as a scoring PC whose clock differs would.
+    qint64 postAt(const QDateTime& at, int event, int num, double score, const QString& session = QStringLiteral("1"),
+                  int eventGroup = 1)
+    {
         return RowInserter(*m_db).insertReturning(
             QStringLiteral("ScoreQueue"),
             {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),

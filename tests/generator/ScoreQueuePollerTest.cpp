@@ -55,6 +55,44 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
 
+TEST_P(ScoreQueuePolling, TheOldestByTimeStampComesFirstWhateverThePostingOrder)
+{
+    using Post = std::pair<int, int>; // competitor, minutes after 10:00
+    const struct {
+        const char* what;
+        QList<Post> posted;
+        QList<Post> postedWhileShown; // after the first round
+        QList<int> shown;
+    } cases[] = {
+        {"a later post with an earlier time", {{11, 5}, {12, 1}}, {}, {12, 11}},
+        {"three posts in reverse time order", {{21, 3}, {22, 2}, {23, 1}}, {}, {23, 22, 21}},
+        {"posted while another score is shown", {{31, 0}}, {{32, 10}, {33, 5}}, {31, 33, 32}},
+        {"the same time: posting order", {{41, 7}, {42, 7}}, {}, {41, 42}},
+    };
+    const QDateTime ten(QDate(2025, 3, 1), QTime(10, 0));
+    const auto postAll = [&](int event, const QList<Post>& posts) {
+        for (const auto& [num, minutes] : posts)
+            postAt(ten.addSecs(60 * minutes), event, num, 9.0);
+    };
+    for (int event = 1; event <= 4; ++event)
+        postAll(event, cases[event - 1].posted);
+    round();
+    for (int event = 1; event <= 4; ++event)
+        postAll(event, cases[event - 1].postedWhileShown);
+    for (int i = 0; i < 3; ++i)
+        holdRunsOut();
+
+    for (int event = 1; event <= 4; ++event) {
+        SCOPED_TRACE(cases[event - 1].what);
+        QList<int> shown;
+        for (const FakePollingView::Written& written : m_view.written) {
+            if (written.event == event && !written.row.isEmpty())
+                shown << written.row.comp.toInt();
+        }
+        EXPECT_EQ(shown, cases[event - 1].shown);
+    }
+}
+
 TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
 {
     for (const bool byPauseBox : {false, true}) {
@@ -89,18 +127,20 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
     post(1, 302, 9.0, QStringLiteral("2"));
     post(1, 303, 9.0, QStringLiteral("O'B"));
     post(1, 304, 9.0, QStringLiteral("3"));
+    post(1, 305, 9.0, QStringLiteral("b"));
     const struct {
         SessionTexts sessions;
         int num; // 0: nothing taken
         int waiting;
     } cases[] = {
-        {{}, 301, 3},
-        {{"", "2", "3", ""}, 301, 3},
+        {{}, 301, 4},
+        {{"", "2", "3", ""}, 301, 4},
         {{"2", "", "", ""}, 302, 0},
         {{"2", "", "", "3"}, 302, 1},
         {{"O'B", "", "", ""}, 303, 0},
         {{"x' or '1'='1", "", "", ""}, 0, 0},
         {{"9", "", "", ""}, 0, 0},
+        {{"B", "", "", ""}, 0, 0}, // the exact text, whatever the index ignores
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sessions[0].toStdString());

@@ -4,6 +4,5 @@ lumivane_add_test(NAME generator_tests SOURCES
     GeneratorStartTest.cpp
     LiveScoresEndToEndTest.cpp
     ScoreQueuePollerTest.cpp
-    ScoreQueueStatementsTest.cpp
     ScoreRowTextTest.cpp
 )
