@@ -6,11 +6,21 @@
 
 namespace lumivane {
 
+namespace {
+
+// An event whose generator knows more unmarked rows than this is polled with its filter, at
+// the cost of reading its old rows: a backlog is not listed row by row in every poll.
+constexpr qsizetype MaxRowsListed = 500;
+
+} // namespace
+
 RoundResult PollingRound::run(Database& db, const RoundPlan& plan)
 {
     RoundResult result{plan, {}, std::nullopt};
     QSet<qint64> taken;
     try {
+        if (!plan.events.isEmpty())
+            readUnread(db);
         for (const RoundPlan::Event& event : plan.events) {
             const QueueFilter& filter = *plan.filters.at(event.generator - 1);
             std::optional<TakenScore> oldest;
@@ -31,21 +41,70 @@ RoundResult PollingRound::run(Database& db, const RoundPlan& plan)
     return result;
 }
 
+void PollingRound::forget()
+{
+    m_connection.clear();
+    m_coverage.clear();
+    m_unmarked.clear();
+}
+
+void PollingRound::readUnread(Database& db)
+{
+    if (db.connectionName() != m_connection) {
+        forget();
+        m_connection = db.connectionName();
+    }
+    const QString running = db.dialect().runningTransactionsQuery();
+    if (running.isEmpty()) {
+        m_coverage.settle(0, 0);
+    } else {
+        ResultSet transactions = db.query(running);
+        transactions.next();
+        m_coverage.settle(transactions.integer(QStringLiteral("Oldest")), transactions.integer(QStringLiteral("Next")));
+    }
+    ResultSet rows = db.query(ScoreQueueStatements::unread(m_coverage));
+    QList<qint64> keys;
+    while (rows.next()) {
+        const qint64 dataId = rows.integer(QStringLiteral("DataID"));
+        keys << dataId;
+        if (rows.isNull(QStringLiteral("MarkedID")))
+            m_unmarked.add(dataId,
+                           QueuePlace{rows.int32(QStringLiteral("MeetID")), rows.int32(QStringLiteral("EventID")),
+                                      rows.int32(QStringLiteral("Event")), rows.text(QStringLiteral("Session"))});
+    }
+    m_coverage.read(keys);
+}
+
 std::optional<TakenScore> PollingRound::oldestUnmarked(Database& db, const QueueFilter& filter, int event,
                                                        const QSet<qint64>& takenThisRound)
 {
-    ResultSet rows = db.query(ScoreQueueStatements::poll(db.dialect(), filter, event));
+    const QList<qint64> known = m_unmarked.of(filter, event);
+    ResultSet rows =
+        db.query(known.size() <= MaxRowsListed ? ScoreQueueStatements::pollListed(db.dialect(), known, m_coverage)
+                                               : ScoreQueueStatements::poll(db.dialect(), filter, event));
     std::optional<TakenScore> oldest;
+    QSet<qint64> found;
     while (rows.next()) {
+        const qint64 dataId = rows.integer(QStringLiteral("DataID"));
+        found << dataId;
+        if (rows.int32(QStringLiteral("Event")) != event
+            || !filter.matches(rows.int32(QStringLiteral("MeetID")), rows.int32(QStringLiteral("EventID")),
+                               rows.text(QStringLiteral("Session"))))
+            continue;
         // Both generators may poll the same rows (dual-session display with a session in
         // common): a row the other one took this round is no longer there to take.
-        const qint64 dataId = rows.integer(QStringLiteral("DataID"));
         if (takenThisRound.contains(dataId))
             continue;
         if (oldest)
             ++oldest->waiting;
         else
             oldest = TakenScore{dataId, slotFromRow(rows), 0, std::nullopt};
+    }
+    // A row known as unmarked that the database no longer gives was deleted or marked by
+    // another program.
+    for (qint64 dataId : known) {
+        if (!found.contains(dataId))
+            m_unmarked.remove(dataId);
     }
     return oldest;
 }
@@ -95,6 +154,8 @@ void PollingRound::writeMarks(Database& db, RoundResult& result)
             taken << outcome.taken->dataId;
     }
     const RoundMarks::Written written = RoundMarks::write(db, taken);
+    for (qsizetype i = 0; i < written.count; ++i)
+        m_unmarked.remove(taken.at(i));
     if (!written.failure)
         return;
     // The round ends with the score whose mark failed: it stays shown, unmarked.

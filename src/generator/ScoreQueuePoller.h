@@ -28,6 +28,8 @@ public:
 
     // A whole round on the calling thread with the given connection.
     void runRound(Database& db);
+    // Start was pressed: the next round reads the queue and this program's marks afresh.
+    void restart() { m_round.forget(); }
 
     RoundPlan plan() const;
     void apply(const RoundResult& result);

@@ -46,6 +46,7 @@ void LiveScoreGenerator::start()
     }
     for (GeneratorStatusBox* box : m_controls.generators)
         box->clearRows();
+    m_poller.restart();
     const bool ncaa = ncaaMode();
     m_control.start(m_controls.pause->isChecked(), ncaa);
     if (ncaa) {

@@ -145,6 +145,7 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sessions[0].toStdString());
         m_db->exec(QStringLiteral("delete from QueueDone"));
+        m_poller.restart(); // as Start does: marks deleted while running count until then
         slot(1).ReleaseTick = DisplaySlot::Released;
         m_view.sessionTexts[0] = c.sessions;
         round();
@@ -202,6 +203,7 @@ TEST_P(ScoreQueuePolling, AMarkTheDatabaseRefusesGivesBackOnlyItsOwnScore)
     for (int refused = 1; refused <= 3; ++refused) {
         SCOPED_TRACE(refused);
         m_db->exec(QStringLiteral("delete from QueueDone"));
+        m_poller.restart();
         for (int event = 1; event <= 4; ++event) {
             slot(event) = DisplaySlot{};
             m_view.rows.at(event, 1) = {};
@@ -268,6 +270,61 @@ TEST_P(ScoreQueuePolling, ScoresPostedDuringARoundAreTakenInIt)
     EXPECT_EQ(row(2).comp, QStringLiteral("522"));
     EXPECT_EQ(row(3).comp, QStringLiteral("523"));
     EXPECT_EQ(marks().size(), 3);
+}
+
+TEST_P(ScoreQueuePolling, RoundsFollowWhatOtherConnectionsDoToTheQueueBetweenRounds)
+{
+    const qint64 first = post(1, 801, 9.1);
+    post(1, 802, 9.2);
+    const qint64 deleted = post(1, 803, 9.3);
+    post(2, 811, 9.4);
+    const qint64 markedElsewhere = post(2, 812, 9.5);
+    const qint64 unmarked = post(3, 821, 9.6);
+    round();
+    ASSERT_EQ(row(1), shows(801, "9.100", 2));
+    ASSERT_EQ(row(2), shows(811, "9.400", 1));
+    ASSERT_EQ(row(3), shows(821, "9.600", 0));
+
+    const auto other = m_scratch->open();
+    other->exec(QStringLiteral("delete from ScoreQueue where DataID = ?"), {deleted});
+    other->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (3, ?)"), {markedElsewhere});
+    other->exec(QStringLiteral("delete from QueueDone where DataID in (?, ?)"), {first, unmarked});
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(802, "9.200", 0)) << "the deleted row is not waiting";
+    EXPECT_TRUE(row(2).isEmpty()) << "the row marked by another connection is not taken";
+    EXPECT_TRUE(row(3).isEmpty()) << "a mark deleted while the generator runs still counts";
+    holdRunsOut();
+    EXPECT_TRUE(row(1).isEmpty());
+
+    m_poller.restart();
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(1), shows(801, "9.100", 0)) << "after Start, rows whose marks were deleted come out again";
+    EXPECT_EQ(row(3), shows(821, "9.600", 0));
+    EXPECT_TRUE(row(2).isEmpty());
+}
+
+TEST_P(ScoreQueuePolling, ARowCommittedAfterRowsWithHigherKeysIsStillTaken)
+{
+    if (GetParam() == SqlEngine::Sqlite)
+        GTEST_SKIP() << "SQLite writers take turns: rows become visible in the order of their keys";
+    const auto slowScoringPc = m_scratch->open();
+    slowScoringPc->beginTransaction();
+    RowInserter(*slowScoringPc)
+        .insert(
+            QStringLiteral("ScoreQueue"),
+            {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),
+             QStringLiteral("DT"), QStringLiteral("Num")},
+            {1, 1, 1, QStringLiteral("1"), SqlDialect::timestampText(QDateTime(QDate(2025, 3, 1), QTime(8, 0))), 901});
+    post(1, 902, 9.2); // a higher key, committed first
+    round();
+    EXPECT_EQ(row(1).comp, QStringLiteral("902"));
+    holdRunsOut();
+    holdRunsOut();
+    EXPECT_TRUE(row(1).isEmpty());
+
+    slowScoringPc->commit();
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(1), shows(901, "0.000", 0)) << "read although a row with a higher key was read before it";
 }
 
 TEST_P(ScoreQueuePolling, RowsWithNullsAreShownAsFarAsTheyGo)

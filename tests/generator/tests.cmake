@@ -3,6 +3,7 @@ lumivane_add_test(NAME generator_tests SOURCES
     GeneratorControlTest.cpp
     GeneratorStartTest.cpp
     LiveScoresEndToEndTest.cpp
+    QueueCoverageTest.cpp
     ScoreQueuePollerTest.cpp
     ScoreRowTextTest.cpp
 )
