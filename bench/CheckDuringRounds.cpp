@@ -4,6 +4,7 @@
 #include "QueueFixture.h"
 
 #include "core/MonotonicClock.h"
+#include "generator/PollingWorker.h"
 #include "generator/ScoreQueuePoller.h"
 #include "ui/SharedState.h"
 
@@ -97,11 +98,36 @@ ChecksAndRounds checkDuringRounds(const DatabaseTarget& target, RoundPlace place
         ++roundsDone;
     });
 
+    // Rounds on the polling thread, back to back: each timed from its start until its result
+    // has been applied.
+    PollingWorker worker;
+    bool polling = place == RoundPlace::PollingThread;
+    QElapsedTimer roundTimer;
+    const auto startRound = [&] {
+        roundTimer.start();
+        worker.runRound(target, poller.nextPlan());
+    };
+    QObject::connect(&worker, &PollingWorker::roundFinished, [&](const RoundResult& result) {
+        try {
+            poller.apply(result);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "round: %s\n", error.what());
+            polling = false;
+        }
+        figures.rounds.push_back(roundTimer.nsecsElapsed() / 1e6);
+        ++roundsDone;
+        if (polling)
+            QMetaObject::invokeMethod(&worker, startRound, Qt::QueuedConnection);
+    });
+
     BackgroundScoring scoring(target, roundsDone);
     if (place == RoundPlace::MainThread)
         rounds.start();
+    if (polling)
+        startRound();
     figures.checks = pollFromClients(service.port(), load);
     rounds.stop();
+    polling = false;
     std::sort(figures.rounds.begin(), figures.rounds.end());
     return figures;
 }

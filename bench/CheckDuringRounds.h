@@ -9,8 +9,9 @@
 namespace lumivane::bench {
 
 enum class RoundPlace {
-    None,       // no rounds: the reply time of the service alone
-    MainThread, // each round's statements on the thread that answers "check"
+    None,          // no rounds: the reply time of the service alone
+    MainThread,    // each round's statements on the thread that answers "check"
+    PollingThread, // the statements on the polling thread, the result applied on the main thread
 };
 
 struct ChecksAndRounds {

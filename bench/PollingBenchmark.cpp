@@ -1,7 +1,8 @@
 // Times polling rounds (two generators, six events each) against a score queue of 100,000
 // rows of which all but a handful per polled event are already taken, on SQLite and (with
-// LUMIVANE_TEST_PG set) on PostgreSQL, and prints the query plan of one event's poll; then
-// times the "check" replies display units get while rounds run back to back.
+// LUMIVANE_TEST_PG set) on PostgreSQL, and prints the query plans of a round's statements;
+// then times the "check" replies display units get while rounds run back to back, on the
+// main thread and on the polling thread.
 // Usage: polling_bench [rows] [rounds] [check seconds]
 #include "CheckDuringRounds.h"
 #include "FakeClock.h"
@@ -29,19 +30,38 @@ constexpr int Waiting = 5; // untaken scores per polled event when a round begin
 const SessionTexts Generator1Sessions{QStringLiteral("1")};
 const SessionTexts Generator2Sessions{QStringLiteral("2")};
 
-void printPlan(Database& db, const char* name, const SessionTexts& sessions)
+void printPlan(Database& db, const char* name, const SqlText& statement)
 {
-    SqlText poll = ScoreQueueStatements::poll(db.dialect(), QueueFilter::chosen(1, 1, sessions), 1);
     SqlText explain;
     explain << (db.dialect().isPostgres() ? QStringLiteral("explain analyze") : QStringLiteral("explain query plan"));
-    for (const QString& line : poll.lines())
+    for (const QString& line : statement.lines())
         explain << line;
     ResultSet plan = db.query(explain);
-    std::printf("  plan of one event's poll, %s:\n", name);
+    std::printf("  plan of %s:\n", name);
     while (plan.next()) {
         const int detail = plan.hasColumn(QStringLiteral("detail")) ? plan.column(QStringLiteral("detail")) : 0;
         std::printf("    %s\n", qPrintable(plan.text(detail)));
     }
+}
+
+// The statements of a round after the first: the read of the rows added since the last
+// round, and one event's poll of the unmarked rows it knows of.
+void printPlans(Database& db)
+{
+    QList<qint64> keys;
+    ResultSet queue = db.query(QStringLiteral("select DataID from ScoreQueue order by DataID"));
+    while (queue.next())
+        keys << queue.integer(0);
+    QueueCoverage coverage;
+    coverage.read(keys);
+    QList<qint64> unmarked;
+    ResultSet event = db.query(
+        QStringLiteral("select DataID from ScoreQueue where MeetID = 1 and EventID = 1 and Event = 1 and not exists "
+                       "(select DataID from QueueDone where AppID = 3 and QueueDone.DataID = ScoreQueue.DataID)"));
+    while (event.next())
+        unmarked << event.integer(0);
+    printPlan(db, "the read of the rows added since the last round", ScoreQueueStatements::unread(coverage));
+    printPlan(db, "one event's poll", ScoreQueueStatements::pollListed(db.dialect(), unmarked, coverage));
 }
 
 struct Figures {
@@ -126,8 +146,7 @@ void benchmark(SqlEngine engine, const QueueLayout& layout, int rows, int rounds
                     " (target < 25 ms); the first round %.2f ms\n",
                     poll.name, round->min, round->median, round->max, rounds, round->first);
     }
-    for (const auto& poll : polls)
-        printPlan(*db, poll.name, poll.sessions[0]);
+    printPlans(*db);
 
     if (layout.meets == 1 && layout.sessions == 100 && checkSeconds > 0) {
         const CheckLoad load{10, 1000000, std::chrono::milliseconds(20), std::chrono::seconds(checkSeconds)};
@@ -135,6 +154,8 @@ void benchmark(SqlEngine engine, const QueueLayout& layout, int rows, int rounds
                     checkDuringRounds(scratch.target(), RoundPlace::None, load));
         printChecks("while rounds with no session chosen run on the main thread",
                     checkDuringRounds(scratch.target(), RoundPlace::MainThread, load));
+        printChecks("while rounds with no session chosen run on the polling thread",
+                    checkDuringRounds(scratch.target(), RoundPlace::PollingThread, load));
     }
 }
 

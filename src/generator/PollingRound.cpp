@@ -17,6 +17,8 @@ constexpr qsizetype MaxRowsListed = 500;
 RoundResult PollingRound::run(Database& db, const RoundPlan& plan)
 {
     RoundResult result{plan, {}, std::nullopt};
+    if (plan.afresh)
+        forget();
     QSet<qint64> taken;
     try {
         if (!plan.events.isEmpty())

@@ -23,6 +23,8 @@ struct RoundPlan {
     std::array<std::optional<QueueFilter>, GeneratorCount> filters; // generator 2 only while dual
     QList<Event> events;
     bool ncaa = false;
+    // The first round after Start: the queue and this program's marks are read afresh.
+    bool afresh = false;
     // Per generator, the events whose slots the release pass looks at (0: none).
     std::array<int, GeneratorCount> releasedEvents{};
 };

@@ -15,12 +15,13 @@ ScoreQueuePoller::ScoreQueuePoller(LiveScoreState& liveScores, const OperatorSet
 
 void ScoreQueuePoller::runRound(Database& db)
 {
-    apply(m_round.run(db, plan()));
+    apply(m_round.run(db, nextPlan()));
 }
 
-RoundPlan ScoreQueuePoller::plan() const
+RoundPlan ScoreQueuePoller::nextPlan()
 {
     RoundPlan plan;
+    plan.afresh = std::exchange(m_afresh, false);
     const PollingSelection selection = m_view.selection();
     const int generators = m_view.dualEnabled() ? 2 : 1;
     plan.ncaa = m_view.ncaaMode();

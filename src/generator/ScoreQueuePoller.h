@@ -29,9 +29,10 @@ public:
     // A whole round on the calling thread with the given connection.
     void runRound(Database& db);
     // Start was pressed: the next round reads the queue and this program's marks afresh.
-    void restart() { m_round.forget(); }
+    void restart() { m_afresh = true; }
 
-    RoundPlan plan() const;
+    // What the next round polls, read from the window and the slots as they are now.
+    RoundPlan nextPlan();
     void apply(const RoundResult& result);
 
 private:
@@ -43,7 +44,8 @@ private:
     const OperatorSettings& m_settings;
     const MonotonicClock& m_clock;
     PollingView& m_view;
-    PollingRound m_round;
+    PollingRound m_round; // the rounds run by runRound
+    bool m_afresh = false;
 };
 
 } // namespace lumivane

@@ -2,6 +2,9 @@
 #include "PollerFixture.h"
 
 #include "core/DbError.h"
+#include "generator/PollingWorker.h"
+
+#include <QTest>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -325,6 +328,31 @@ TEST_P(ScoreQueuePolling, ARowCommittedAfterRowsWithHigherKeysIsStillTaken)
     slowScoringPc->commit();
     roundAfter(RoundMs);
     EXPECT_EQ(row(1), shows(901, "0.000", 0)) << "read although a row with a higher key was read before it";
+}
+
+TEST_P(ScoreQueuePolling, ARoundOnThePollingThreadIsAppliedInOneStep)
+{
+    post(1, 951, 9.1);
+    post(2, 952, 9.2);
+    PollingWorker worker;
+    std::optional<RoundResult> finished;
+    QObject::connect(&worker, &PollingWorker::roundFinished, [&](const RoundResult& result) { finished = result; });
+    const RoundPlan plan = m_poller.nextPlan();
+    ASSERT_TRUE(worker.runRound(m_scratch->target(), plan));
+    EXPECT_FALSE(worker.runRound(m_scratch->target(), plan)) << "one round at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+    EXPECT_TRUE(row(1).isEmpty()) << "nothing is shown before the result is applied";
+    EXPECT_EQ(marks().size(), 2) << "the marks are written on the polling thread";
+
+    m_poller.apply(*finished);
+    EXPECT_EQ(row(1), shows(951, "9.100", 0));
+    EXPECT_EQ(row(2), shows(952, "9.200", 0));
+
+    finished.reset();
+    const DatabaseTarget missing = DatabaseTarget::sqliteFile(m_scratch->target().filePath + QStringLiteral(".gone"));
+    ASSERT_TRUE(worker.runRound(missing, m_poller.nextPlan()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+    EXPECT_THROW(m_poller.apply(*finished), DbError) << "a connection the thread cannot open is the round's failure";
 }
 
 TEST_P(ScoreQueuePolling, RowsWithNullsAreShownAsFarAsTheyGo)
