@@ -23,11 +23,13 @@ RoundResult PollingRound::run(Database& db, const RoundPlan& plan)
     try {
         if (!plan.events.isEmpty())
             readUnread(db);
+        const Candidates candidates = readCandidates(db, plan);
         for (const RoundPlan::Event& event : plan.events) {
             const QueueFilter& filter = *plan.filters.at(event.generator - 1);
             std::optional<TakenScore> oldest;
             if (!event.heldBack)
-                oldest = oldestUnmarked(db, filter, event.event, taken);
+                oldest = candidates.ownPoll.contains(event) ? oldestUnmarked(db, filter, event.event, taken)
+                                                            : oldestOf(candidates.rows, filter, event.event, taken);
             result.outcomes << EventOutcome{event, oldest};
             if (!oldest)
                 continue;
@@ -77,24 +79,74 @@ void PollingRound::readUnread(Database& db)
     m_coverage.read(keys);
 }
 
+PollingRound::Candidates PollingRound::readCandidates(Database& db, const RoundPlan& plan)
+{
+    Candidates candidates;
+    QList<qint64> listed;
+    bool anyListed = false;
+    for (const RoundPlan::Event& event : plan.events) {
+        if (event.heldBack)
+            continue;
+        const QList<qint64> known = m_unmarked.of(*plan.filters.at(event.generator - 1), event.event);
+        if (known.size() > MaxRowsListed) {
+            candidates.ownPoll << event;
+            continue;
+        }
+        anyListed = true;
+        listed += known;
+    }
+    if (!anyListed)
+        return candidates;
+    // One statement for every event: the rows it may take and any row not read yet.
+    ResultSet rows = db.query(ScoreQueueStatements::pollListed(db.dialect(), listed, m_coverage));
+    QSet<qint64> found;
+    while (rows.next()) {
+        const qint64 dataId = rows.integer(QStringLiteral("DataID"));
+        found << dataId;
+        candidates.rows << QueueRow{
+            dataId,
+            QueuePlace{rows.int32(QStringLiteral("MeetID")), rows.int32(QStringLiteral("EventID")),
+                       rows.int32(QStringLiteral("Event")), rows.text(QStringLiteral("Session"))},
+            slotFromRow(rows)};
+    }
+    // A row known as unmarked that the database no longer gives was deleted or marked by
+    // another program.
+    for (qint64 dataId : std::as_const(listed)) {
+        if (!found.contains(dataId))
+            m_unmarked.remove(dataId);
+    }
+    return candidates;
+}
+
+std::optional<TakenScore> PollingRound::oldestOf(const QList<QueueRow>& rows, const QueueFilter& filter, int event,
+                                                 const QSet<qint64>& takenThisRound)
+{
+    std::optional<TakenScore> oldest;
+    for (const QueueRow& row : rows) {
+        if (row.place.event != event || !filter.matches(row.place.meetId, row.place.eventId, row.place.session))
+            continue;
+        // Both generators may poll the same rows (dual-session display with a session in
+        // common): a row the other one took this round is no longer there to take.
+        if (takenThisRound.contains(row.dataId))
+            continue;
+        if (oldest)
+            ++oldest->waiting;
+        else
+            oldest = TakenScore{row.dataId, row.slot, 0, std::nullopt};
+    }
+    return oldest;
+}
+
 std::optional<TakenScore> PollingRound::oldestUnmarked(Database& db, const QueueFilter& filter, int event,
                                                        const QSet<qint64>& takenThisRound)
 {
     const QList<qint64> known = m_unmarked.of(filter, event);
-    ResultSet rows =
-        db.query(known.size() <= MaxRowsListed ? ScoreQueueStatements::pollListed(db.dialect(), known, m_coverage)
-                                               : ScoreQueueStatements::poll(db.dialect(), filter, event));
+    ResultSet rows = db.query(ScoreQueueStatements::poll(db.dialect(), filter, event));
     std::optional<TakenScore> oldest;
     QSet<qint64> found;
     while (rows.next()) {
         const qint64 dataId = rows.integer(QStringLiteral("DataID"));
         found << dataId;
-        if (rows.int32(QStringLiteral("Event")) != event
-            || !filter.matches(rows.int32(QStringLiteral("MeetID")), rows.int32(QStringLiteral("EventID")),
-                               rows.text(QStringLiteral("Session"))))
-            continue;
-        // Both generators may poll the same rows (dual-session display with a session in
-        // common): a row the other one took this round is no longer there to take.
         if (takenThisRound.contains(dataId))
             continue;
         if (oldest)
@@ -102,8 +154,6 @@ std::optional<TakenScore> PollingRound::oldestUnmarked(Database& db, const Queue
         else
             oldest = TakenScore{dataId, slotFromRow(rows), 0, std::nullopt};
     }
-    // A row known as unmarked that the database no longer gives was deleted or marked by
-    // another program.
     for (qint64 dataId : known) {
         if (!found.contains(dataId))
             m_unmarked.remove(dataId);

@@ -18,6 +18,8 @@ struct RoundPlan {
         int event = 0;
         int generator = 0;
         bool heldBack = false; // Display box cleared or Pause box ticked: the slot empties
+
+        bool operator==(const Event&) const = default;
     };
 
     std::array<std::optional<QueueFilter>, GeneratorCount> filters; // generator 2 only while dual

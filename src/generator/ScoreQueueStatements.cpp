@@ -87,9 +87,12 @@ SqlText ScoreQueueStatements::pollListed(const SqlDialect& dialect, const QList<
     return sql;
 }
 
-SqlText ScoreQueueStatements::mark(qint64 dataId)
+SqlText ScoreQueueStatements::mark(const QList<qint64>& dataIds)
 {
-    return {QStringLiteral("insert into QueueDone (AppID, DataID) values (%1, %2)").arg(ApplicationID).arg(dataId)};
+    QStringList rows;
+    for (qint64 dataId : dataIds)
+        rows << QStringLiteral("(%1, %2)").arg(ApplicationID).arg(dataId);
+    return {QStringLiteral("insert into QueueDone (AppID, DataID) values ") + rows.join(QStringLiteral(", "))};
 }
 
 } // namespace lumivane

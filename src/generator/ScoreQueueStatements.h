@@ -23,8 +23,8 @@ public:
     // The given rows and those not read yet, where not marked for this program, oldest
     // first; whatever their meet, event group, event or session.
     static SqlText pollListed(const SqlDialect& dialect, const QList<qint64>& dataIds, const QueueCoverage& coverage);
-    // Marks one queue row as taken by this program.
-    static SqlText mark(qint64 dataId);
+    // Marks queue rows as taken by this program.
+    static SqlText mark(const QList<qint64>& dataIds);
 };
 
 } // namespace lumivane

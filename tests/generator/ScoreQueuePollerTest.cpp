@@ -275,6 +275,23 @@ TEST_P(ScoreQueuePolling, ScoresPostedDuringARoundAreTakenInIt)
     EXPECT_EQ(marks().size(), 3);
 }
 
+TEST_P(ScoreQueuePolling, ABacklogOfHundredsOfScoresComesOutOldestFirst)
+{
+    // More unmarked rows than an event lists by key: it is polled with its filter.
+    constexpr int Backlog = 600;
+    const QDateTime noon(QDate(2025, 3, 1), QTime(12, 0));
+    for (int i = 0; i < Backlog; ++i)
+        postAt(noon.addSecs(-i), 1, 1000 + i, 9.0); // each posted earlier than the one before
+    const qint64 other = post(2, 999, 9.5);
+    round();
+    EXPECT_EQ(row(1), shows(1000 + Backlog - 1, "9.000", Backlog - 1));
+    EXPECT_EQ(row(2), shows(999, "9.500", 0));
+    m_db->exec(QStringLiteral("delete from ScoreQueue where Num = ?"), {1000 + Backlog - 2});
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(1000 + Backlog - 3, "9.000", Backlog - 3)) << "the deleted row is skipped";
+    EXPECT_TRUE(marks().contains(other));
+}
+
 TEST_P(ScoreQueuePolling, RoundsFollowWhatOtherConnectionsDoToTheQueueBetweenRounds)
 {
     const qint64 first = post(1, 801, 9.1);
