@@ -1,10 +1,13 @@
-// Times one full polling round (two generators, six events each) against a score queue of
-// 100,000 rows of which all but a handful per polled event are already marked as taken,
-// on SQLite and (with LUMIVANE_TEST_PG set) on PostgreSQL, and prints the query plan of
-// one event's poll. Usage: polling_bench [rows] [rounds]
+// Times polling rounds (two generators, six events each) against a score queue of 100,000
+// rows of which all but a handful per polled event are already taken, on SQLite and (with
+// LUMIVANE_TEST_PG set) on PostgreSQL, and prints the query plans of a round's statements;
+// then times the "check" replies display units get while rounds run back to back, on the
+// main thread and on the polling thread.
+// Usage: polling_bench [rows] [rounds] [check seconds]
+#include "CheckDuringRounds.h"
 #include "FakeClock.h"
 #include "FakePollingView.h"
-#include "MeetBuilder.h"
+#include "QueueFixture.h"
 #include "ScratchDatabase.h"
 
 #include "generator/ScoreQueuePoller.h"
@@ -18,137 +21,75 @@
 #include <optional>
 
 using namespace lumivane;
+using namespace lumivane::bench;
 using namespace lumivane::test;
 
 namespace {
 
-constexpr int Waiting = 5; // unmarked rows per polled event
+constexpr int Waiting = 5; // untaken scores per polled event when a round begins
 const SessionTexts Generator1Sessions{QStringLiteral("1")};
 const SessionTexts Generator2Sessions{QStringLiteral("2")};
 
-// How the queue's rows came about: meets one after another, each session's scores posted
-// together while all events of both groups run at once. The polled sessions are session 1
-// (generator 1, group 1) and session 2 (generator 2, group 2) of meet 1.
-struct Layout {
-    const char* name;
-    int meets;
-    int sessions; // per meet
-};
-
-void createMeet(Database& db, const Layout& layout)
+void printPlan(Database& db, const char* name, const SqlText& statement)
 {
-    MeetBuilder meet(db);
-    const QStringList events{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"),
-                             QStringLiteral("E4"), QStringLiteral("E5"), QStringLiteral("E6")};
-    meet.eventGroup(1, QStringLiteral("Women"), events).eventGroup(2, QStringLiteral("Men"), events);
-    for (int m = 1; m <= layout.meets; ++m) {
-        meet.meet(m, QStringLiteral("Meet %1").arg(m), 1);
-        for (int s = 1; s <= layout.sessions; ++s)
-            meet.session(m, QString::number(s), QStringLiteral("Session %1").arg(s), 1);
-    }
-    meet.scoreApp(2, QStringLiteral("Web Results")).scoreApp(3, QStringLiteral("Lumivane"));
-}
-
-void fillQueue(Database& db, int rows, const Layout& layout)
-{
-    const int perSession = std::max(1, rows / (layout.meets * layout.sessions));
-    const QString postedAt =
-        db.dialect().isPostgres()
-            ? QStringLiteral("timestamp '2025-01-01 08:00:00' + n * interval '1 second'")
-            : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', '2025-01-01 08:00:00', '+' || n || ' seconds')");
-    SqlText sql;
-    sql << QStringLiteral("insert into ScoreQueue (MeetID, EventID, Event, Session, DT, Num, %1, Score, FName, LName)")
-               .arg(SqlDialect::name(QStringLiteral("Level")))
-        << QStringLiteral("with recursive seq(n) as (select 1 union all select n + 1 from seq where n < %1)").arg(rows)
-        << QStringLiteral("select (n - 1) / %1 % %2 + 1, (n - 1) / 6 % 2 + 1, (n - 1) % 6 + 1,")
-               .arg(perSession * layout.sessions)
-               .arg(layout.meets)
-        << QStringLiteral("cast((n - 1) / %1 % %2 + 1 as varchar(3)),").arg(perSession).arg(layout.sessions)
-        << postedAt + QStringLiteral(", n % 1000 + 100, '4', 9.5, 'First', 'Last'") << QStringLiteral("from seq");
-    db.exec(sql);
-
-    db.exec(QStringLiteral("insert into QueueDone (AppID, DataID) select 2, DataID from ScoreQueue"));
-    db.exec(QStringLiteral("insert into QueueDone (AppID, DataID) select 3, DataID from ScoreQueue"));
-    // What the server's own maintenance does to a table that has taken many rows.
-    const QString maintain =
-        db.dialect().isPostgres() ? QStringLiteral("vacuum analyze %1") : QStringLiteral("analyze %1");
-    db.exec(maintain.arg(QStringLiteral("ScoreQueue")));
-    db.exec(maintain.arg(QStringLiteral("QueueDone")));
-}
-
-// The newest rows of each polled event, which the round is to find unmarked.
-QList<qint64> waitingRows(Database& db)
-{
-    QList<qint64> ids;
-    for (int group = 1; group <= 2; ++group) {
-        for (int event = 1; event <= 6; ++event) {
-            ResultSet rows = db.query(QStringLiteral("select DataID from ScoreQueue where MeetID = 1 and EventID = ? "
-                                                     "and Event = ? and Session = ? order by DT desc limit %1")
-                                          .arg(Waiting),
-                                      {group, event, QString::number(group)});
-            while (rows.next())
-                ids << rows.integer(0);
-        }
-    }
-    return ids;
-}
-
-void unmark(Database& db, const QList<qint64>& ids)
-{
-    QStringList list;
-    for (qint64 id : ids)
-        list << QString::number(id);
-    db.exec(
-        QStringLiteral("delete from QueueDone where AppID = 3 and DataID in (%1)").arg(list.join(QLatin1Char(','))));
-}
-
-void printPlan(Database& db, const char* name, const SessionTexts& sessions)
-{
-    SqlText poll = ScoreQueueStatements::poll(db.dialect(), 1, 1, 1, sessions);
     SqlText explain;
     explain << (db.dialect().isPostgres() ? QStringLiteral("explain analyze") : QStringLiteral("explain query plan"));
-    for (const QString& line : poll.lines())
+    for (const QString& line : statement.lines())
         explain << line;
     ResultSet plan = db.query(explain);
-    std::printf("  plan of one event's poll, %s:\n", name);
+    std::printf("  plan of %s:\n", name);
     while (plan.next()) {
         const int detail = plan.hasColumn(QStringLiteral("detail")) ? plan.column(QStringLiteral("detail")) : 0;
         std::printf("    %s\n", qPrintable(plan.text(detail)));
     }
 }
 
+// The statements of a round after the first: the read of the rows added since the last
+// round, and one event's poll of the unmarked rows it knows of.
+void printPlans(Database& db)
+{
+    QList<qint64> keys;
+    ResultSet queue = db.query(QStringLiteral("select DataID from ScoreQueue order by DataID"));
+    while (queue.next())
+        keys << queue.integer(0);
+    QueueCoverage coverage;
+    coverage.read(keys);
+    QList<qint64> unmarked;
+    ResultSet event = db.query(
+        QStringLiteral("select DataID from ScoreQueue where MeetID = 1 and EventID = 1 and Event = 1 and not exists "
+                       "(select DataID from QueueDone where AppID = 3 and QueueDone.DataID = ScoreQueue.DataID)"));
+    while (event.next())
+        unmarked << event.integer(0);
+    printPlan(db, "the read of the rows added since the last round", ScoreQueueStatements::unread(coverage));
+    printPlan(db, "one event's poll", ScoreQueueStatements::pollListed(db.dialect(), unmarked, coverage));
+}
+
 struct Figures {
+    double first = 0; // the first round of a poller, which finds the queue as it is
     double min = 0;
     double median = 0;
     double max = 0;
 };
 
-Figures figures(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times.at(times.size() / 2), times.back()};
-}
-
-// Times full rounds (polls and marks) of both generators, each round finding the same
-// handful of unmarked rows per event; nullopt when a round did not find them.
-std::optional<Figures> timeRounds(Database& db, const QList<qint64>& waiting,
-                                  const std::array<SessionTexts, 2>& sessions, int rounds)
+// Times full rounds (polls and marks) of both generators with a fresh poller. Before each
+// round the scoring program posts one score to every polled event (not timed), so each
+// round takes one score per event and leaves the same number waiting; nullopt when a round
+// did not find them.
+std::optional<Figures> timeRounds(Database& db, const std::array<SessionTexts, 2>& sessions, int rounds)
 {
     SharedState state;
+    state.settings.RefreshInterval = 0; // every round polls every event
     FakeClock clock;
     FakePollingView view;
     view.selected = PollingSelection{1, {GeneratorChoice{1, 6}, GeneratorChoice{2, 6}}};
     view.sessionTexts = sessions;
     view.dual = true;
     ScoreQueuePoller poller(state.liveScores, state.settings, clock, view);
+    ScorePoster scoring(db);
 
     std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        unmark(db, waiting);
-        for (int event = 1; event <= MaxEvents; ++event) {
-            for (int generator = 1; generator <= GeneratorCount; ++generator)
-                state.liveScores.displaySlots.at(event, generator).ReleaseTick = DisplaySlot::Released;
-        }
+    for (int i = 0; i <= rounds; ++i) {
+        scoring.postRound();
         QElapsedTimer timer;
         timer.start();
         poller.runRound(db);
@@ -160,37 +101,62 @@ std::optional<Figures> timeRounds(Database& db, const QList<qint64>& waiting,
             }
         }
     }
-    return figures(times);
+    const double first = times.front();
+    times.erase(times.begin());
+    std::sort(times.begin(), times.end());
+    return Figures{first, times.front(), times.at(times.size() / 2), times.back()};
 }
 
-void benchmark(SqlEngine engine, const Layout& layout, int rows, int rounds)
+void printChecks(const char* what, const ChecksAndRounds& figures)
+{
+    const std::vector<double>& latencies = figures.checks.latencies;
+    std::printf("  check %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms over %zu replies (%d failed)", what,
+                percentile(latencies, 0.50), percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back(),
+                latencies.size(), figures.checks.failures);
+    if (!figures.rounds.empty())
+        std::printf("; %zu rounds, median %.2f ms, max %.2f ms", figures.rounds.size(), percentile(figures.rounds, 0.5),
+                    figures.rounds.back());
+    std::printf(" (target p99 < 10 ms)\n");
+}
+
+void benchmark(SqlEngine engine, const QueueLayout& layout, int rows, int rounds, int checkSeconds)
 {
     ScratchDatabase scratch(engine);
     const auto db = scratch.createMeetSchema();
-    createMeet(*db, layout);
     QElapsedTimer loading;
     loading.start();
-    fillQueue(*db, rows, layout);
-    const QList<qint64> waiting = waitingRows(*db);
-    std::printf("%s, %s: %d queue rows (%lld ms to load), %lld unmarked in the 12 polled events\n",
-                engineName(engine).c_str(), layout.name, rows, qlonglong(loading.elapsed()), qlonglong(waiting.size()));
+    fillQueue(*db, layout, rows);
+    ScorePoster scoring(*db);
+    for (int i = 1; i < Waiting; ++i)
+        scoring.postRound();
+    std::printf("%s, %s: %d queue rows (%lld ms to load), %d untaken in each polled event\n",
+                engineName(engine).c_str(), layout.name, rows, qlonglong(loading.elapsed()), Waiting);
 
     const struct {
         const char* name;
         std::array<SessionTexts, 2> sessions;
     } polls[] = {{"sessions chosen", {Generator1Sessions, Generator2Sessions}}, {"no session chosen", {}}};
     for (const auto& poll : polls) {
-        const std::optional<Figures> round = timeRounds(*db, waiting, poll.sessions, rounds);
+        const std::optional<Figures> round = timeRounds(*db, poll.sessions, rounds);
         if (!round) {
             std::printf("  %s: a round did not find the waiting scores\n", poll.name);
             continue;
         }
         std::printf("  one round of 12 events, %s: min %.2f ms, median %.2f ms, max %.2f ms over %d rounds"
-                    " (target < 25 ms)\n",
-                    poll.name, round->min, round->median, round->max, rounds);
+                    " (target < 25 ms); the first round %.2f ms\n",
+                    poll.name, round->min, round->median, round->max, rounds, round->first);
     }
-    for (const auto& poll : polls)
-        printPlan(*db, poll.name, poll.sessions[0]);
+    printPlans(*db);
+
+    if (layout.meets == 1 && layout.sessions == 100 && checkSeconds > 0) {
+        const CheckLoad load{10, 1000000, std::chrono::milliseconds(20), std::chrono::seconds(checkSeconds)};
+        printChecks("from 10 units every 20 ms, no rounds",
+                    checkDuringRounds(scratch.target(), RoundPlace::None, load));
+        printChecks("while rounds with no session chosen run on the main thread",
+                    checkDuringRounds(scratch.target(), RoundPlace::MainThread, load));
+        printChecks("while rounds with no session chosen run on the polling thread",
+                    checkDuringRounds(scratch.target(), RoundPlace::PollingThread, load));
+    }
 }
 
 } // namespace
@@ -200,13 +166,14 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 30;
-    const Layout layouts[] = {{"a season of 10 meets of 10 sessions", 10, 10},
-                              {"one meet of 100 sessions", 1, 100},
-                              {"one meet of 4 sessions of 25,000 scores (stress)", 1, 4}};
+    const int checkSeconds = argc > 3 ? std::max(0, QString::fromLocal8Bit(argv[3]).toInt()) : 10;
+    const QueueLayout layouts[] = {{"a season of 10 meets of 10 sessions", 10, 10},
+                                   {"one meet of 100 sessions", 1, 100},
+                                   {"one meet of 4 sessions of 25,000 scores (stress)", 1, 4}};
     try {
         for (SqlEngine engine : availableEngines()) {
-            for (const Layout& layout : layouts)
-                benchmark(engine, layout, rows, rounds);
+            for (const QueueLayout& layout : layouts)
+                benchmark(engine, layout, rows, rounds, checkSeconds);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "polling_bench: %s\n", error.what());

@@ -239,6 +239,21 @@ void Database::rollback() noexcept
     QSqlQuery(QStringLiteral("rollback"), m_db);
 }
 
+void Database::setSavepoint()
+{
+    exec(QStringLiteral("savepoint part"));
+}
+
+void Database::releaseSavepoint()
+{
+    exec(QStringLiteral("release savepoint part"));
+}
+
+void Database::rollbackToSavepoint() noexcept
+{
+    QSqlQuery(QStringLiteral("rollback to savepoint part"), m_db);
+}
+
 bool Database::connectionLost() const
 {
     if (!m_dialect.isPostgres())

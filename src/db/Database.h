@@ -53,6 +53,10 @@ public:
     void beginTransaction();
     void commit();
     void rollback() noexcept;
+    // Inside a transaction: a point to roll back to without giving up the rest of it.
+    void setSavepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint() noexcept;
 
     // True when the server has dropped the connection (PostgreSQL only).
     bool connectionLost() const;
@@ -92,6 +96,31 @@ public:
 private:
     Database& m_db;
     bool m_finished = false;
+};
+
+// A part of a transaction that can fail on its own: unless released, it is rolled back to
+// where it began and the transaction goes on (on PostgreSQL a failed statement would
+// otherwise doom the whole transaction). One at a time: they are not nested.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db) : m_db(db) { m_db.setSavepoint(); }
+    ~Savepoint()
+    {
+        if (!m_released)
+            m_db.rollbackToSavepoint();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release()
+    {
+        m_db.releaseSavepoint();
+        m_released = true;
+    }
+
+private:
+    Database& m_db;
+    bool m_released = false;
 };
 
 } // namespace lumivane

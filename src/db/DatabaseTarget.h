@@ -26,6 +26,8 @@ struct DatabaseTarget {
     static DatabaseTarget parse(const QString& text);
 
     QString displayName() const;
+
+    bool operator==(const DatabaseTarget&) const = default;
 };
 
 } // namespace lumivane

@@ -69,4 +69,12 @@ QString SqlDialect::sortKeyOnly(const QString& column) const
     return isPostgres() ? name(column) : QLatin1Char('+') + name(column);
 }
 
+QString SqlDialect::runningTransactionsQuery() const
+{
+    if (!isPostgres())
+        return {};
+    return QStringLiteral("select pg_snapshot_xmin(s)::text::bigint as Oldest, pg_snapshot_xmax(s)::text::bigint as "
+                          "Next from pg_current_snapshot() as s");
+}
+
 } // namespace lumivane

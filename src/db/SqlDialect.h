@@ -39,6 +39,11 @@ public:
     // would otherwise walk a whole table in the sort column's index order, or every meet's
     // rows of an event group, rather than narrow by the better index (one meet's rows).
     QString sortKeyOnly(const QString& column) const;
+    // PostgreSQL hands out an AutoInc key when a row is inserted, not when it is committed: a
+    // row can become visible after rows with higher keys. This statement reads, as the
+    // columns Oldest and Next, the oldest transaction still running and the first not yet
+    // begun. Empty on SQLite, where writers take turns and rows become visible in key order.
+    QString runningTransactionsQuery() const;
 
 private:
     SqlEngine m_engine;

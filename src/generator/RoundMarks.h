@@ -1,28 +1,31 @@
 #pragma once
 
-#include "db/Database.h"
+#include "core/DbError.h"
 
+#include <QList>
 #include <optional>
 
 namespace lumivane {
 
-// The QueueDone marks of one polling round, written as one unit of work: one commit per
-// round instead of one per score. A round that ends early leaves none of its marks, so
-// the scores it took are taken again later: shown twice rather than lost.
-//
-// The unit of work begins with the first mark, not with the round: on SQLite a transaction
-// that has read before it writes cannot take the write lock once the scoring program has
-// posted in between, while one that begins by writing waits for its turn.
+class Database;
+
+// The QueueDone marks of the scores one round took, each standing on its own: a mark the
+// database refuses (its queue row deleted in the meantime, say) gives back only its own
+// score, to be taken again later, and the marks before it stay. They are written in the
+// order the round took the scores, after its reads, in one transaction: all in one
+// statement, and only when the database refuses that, one by one with a savepoint each. One
+// commit per round, and on SQLite the file's write lock held only while the marks
+// are written (a transaction that begins by writing waits for its turn behind the scoring
+// program; one that read first could not take the lock once the scoring program has posted).
 class RoundMarks {
 public:
-    explicit RoundMarks(Database& db) : m_db(db) {}
+    struct Written {
+        int count = 0;                  // the first count marks stand
+        std::optional<DbError> failure; // why the next one did not
+    };
 
-    void mark(qint64 dataId);
-    void commit();
-
-private:
-    Database& m_db;
-    std::optional<Transaction> m_transaction;
+    // Stops at the first mark that fails.
+    static Written write(Database& db, const QList<qint64>& dataIds);
 };
 
 } // namespace lumivane

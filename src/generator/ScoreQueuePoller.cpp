@@ -3,10 +3,7 @@
 #include "core/LiveScoreState.h"
 #include "core/MonotonicClock.h"
 #include "core/OperatorSettings.h"
-#include "db/Database.h"
 #include "generator/EventTeamMarking.h"
-#include "generator/RoundMarks.h"
-#include "generator/ScoreQueueStatements.h"
 
 namespace lumivane {
 
@@ -18,107 +15,67 @@ ScoreQueuePoller::ScoreQueuePoller(LiveScoreState& liveScores, const OperatorSet
 
 void ScoreQueuePoller::runRound(Database& db)
 {
+    apply(m_round.run(db, nextPlan()));
+}
+
+RoundPlan ScoreQueuePoller::nextPlan()
+{
+    RoundPlan plan;
+    plan.afresh = std::exchange(m_afresh, false);
     const PollingSelection selection = m_view.selection();
-    const bool dual = m_view.dualEnabled();
-    RoundMarks marks(db);
-    pollGenerator(db, marks, 1, selection);
-    if (dual)
-        pollGenerator(db, marks, 2, selection);
-    marks.commit();
+    const int generators = m_view.dualEnabled() ? 2 : 1;
+    plan.ncaa = m_view.ncaaMode();
+    for (int generator = 1; generator <= generators; ++generator) {
+        const GeneratorChoice& choice = selection.generator(generator);
+        const int events = capEventCount(choice.numEvents);
+        plan.filters.at(generator - 1) =
+            QueueFilter::chosen(selection.meetId, choice.eventId, m_view.sessions(generator));
+        plan.releasedEvents.at(generator - 1) = events;
+        for (int event = 1; event <= events; ++event) {
+            if (m_liveScores.displaySlots.at(event, generator).ReleaseTick > 0)
+                continue;
+            const bool heldBack = !m_view.eventDisplayed(event, generator) || m_view.eventPaused(event, generator);
+            plan.events << RoundPlan::Event{event, generator, heldBack};
+        }
+    }
+    return plan;
+}
+
+void ScoreQueuePoller::apply(const RoundResult& result)
+{
+    for (const EventOutcome& outcome : result.outcomes)
+        applyOutcome(outcome);
+    if (result.failure)
+        throw *result.failure;
     // Releasing after polling means a slot whose time ran out is polled at the next round:
     // a score stays up for RefreshInterval plus one to two rounds.
-    release(1, selection.generator(1).numEvents);
-    if (dual)
-        release(2, selection.generator(2).numEvents);
+    for (int generator = 1; generator <= GeneratorCount; ++generator)
+        release(generator, result.plan.releasedEvents.at(generator - 1));
 }
 
-void ScoreQueuePoller::pollGenerator(Database& db, RoundMarks& marks, int generator, const PollingSelection& selection)
+void ScoreQueuePoller::applyOutcome(const EventOutcome& outcome)
 {
-    const GeneratorChoice& choice = selection.generator(generator);
-    const SessionTexts sessions = m_view.sessions(generator);
-    const int events = capEventCount(choice.numEvents);
-    for (int event = 1; event <= events; ++event)
-        pollEvent(db, marks, event, generator, selection.meetId, choice.eventId, sessions);
-}
-
-void ScoreQueuePoller::pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId, int eventId,
-                                 const SessionTexts& sessions)
-{
+    const int event = outcome.event.event;
+    const int generator = outcome.event.generator;
     DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
-    if (slot.ReleaseTick > 0)
-        return;
-
-    const std::optional<QueuedScore> queued = oldestQueued(db, event, meetId, eventId, sessions);
-    if (!queued || !m_view.eventDisplayed(event, generator) || m_view.eventPaused(event, generator)) {
+    if (!outcome.taken) {
         // Nothing is marked: held-back scores stay queued and come out in order later.
         slot.ReleaseTick = DisplaySlot::Empty;
         m_view.showRow(event, generator, ScoreRowText{});
         return;
     }
-
-    slot = queued->slot;
+    const TakenScore& taken = *outcome.taken;
+    slot = taken.slot;
     slot.ReleaseTick = holdUntil();
-    marks.mark(queued->dataId);
-    m_view.showRow(event, generator, ScoreRowText::forScore(slot.Num, slot.Score, queued->waiting));
-    if (m_view.ncaaMode())
-        markTeam(db, meetId, slot.Num, event, generator);
-}
-
-std::optional<ScoreQueuePoller::QueuedScore>
-ScoreQueuePoller::oldestQueued(Database& db, int event, int meetId, int eventId, const SessionTexts& sessions) const
-{
-    ResultSet rows = db.query(ScoreQueueStatements::poll(db.dialect(), meetId, eventId, event, sessions));
-    if (!rows.next())
-        return std::nullopt;
-    QueuedScore queued;
-    queued.dataId = rows.integer(QStringLiteral("DataID"));
-    queued.slot = slotFromRow(rows);
-    while (rows.next())
-        ++queued.waiting;
-    return queued;
-}
-
-DisplaySlot ScoreQueuePoller::slotFromRow(const ResultSet& row)
-{
-    DisplaySlot slot;
-    slot.DT = row.dateTime(QStringLiteral("DT"));
-    slot.Num = row.int32(QStringLiteral("Num"));
-    slot.FName = row.text(QStringLiteral("FName"));
-    slot.LName = row.text(QStringLiteral("LName"));
-    slot.Level = row.text(QStringLiteral("Level"));
-    slot.Session = row.text(QStringLiteral("Session"));
-    slot.Event = row.int32(QStringLiteral("Event"));
-    slot.EventID = row.int32(QStringLiteral("EventID"));
-    slot.Score = row.real(QStringLiteral("Score"));
-    slot.Changed = row.boolean(QStringLiteral("Changed"));
-    for (std::size_t j = 0; j < slot.Judge.size(); ++j)
-        slot.Judge[j] = row.real(QStringLiteral("Judge%1").arg(j + 1));
-    slot.Adjust = row.real(QStringLiteral("Adjust"));
-    slot.Start = row.real(QStringLiteral("Start"));
-    slot.BScore = row.real(QStringLiteral("BScore"));
-    return slot;
-}
-
-void ScoreQueuePoller::markTeam(Database& db, int meetId, int num, int event, int generator)
-{
-    SqlText sql;
-    sql << QStringLiteral("select Gym, Team1, Team2, Team3 from Gymnasts")
-        << QStringLiteral("where MeetID = %1").arg(meetId) << QStringLiteral("and Num = %1").arg(num);
-    ResultSet gymnast = db.query(sql);
-    if (!gymnast.next())
-        return;
-    const bool onTeam = !gymnast.text(QStringLiteral("Team1")).isEmpty()
-                        || !gymnast.text(QStringLiteral("Team2")).isEmpty()
-                        || !gymnast.text(QStringLiteral("Team3")).isEmpty();
-    if (onTeam)
-        markTeamOnEvent(m_liveScores, gymnast.int32(QStringLiteral("Gym")), event, generator);
+    m_view.showRow(event, generator, ScoreRowText::forScore(slot.Num, slot.Score, taken.waiting));
+    if (taken.teamGym)
+        markTeamOnEvent(m_liveScores, *taken.teamGym, event, generator);
 }
 
 void ScoreQueuePoller::release(int generator, int numEvents)
 {
     const qint64 now = m_clock.now();
-    const int events = capEventCount(numEvents);
-    for (int event = 1; event <= events; ++event) {
+    for (int event = 1; event <= numEvents; ++event) {
         DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
         if (slot.ReleaseTick > 0 && now >= slot.ReleaseTick)
             slot.ReleaseTick = DisplaySlot::Released;

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "generator/PollingRound.h"
 #include "generator/PollingView.h"
-
-#include <optional>
 
 namespace lumivane {
 
 class Database;
 class MonotonicClock;
-class ResultSet;
-class RoundMarks;
 struct LiveScoreState;
 struct OperatorSettings;
 
@@ -18,31 +15,28 @@ struct OperatorSettings;
 // slot, is marked as taken and holds the slot for RefreshInterval seconds; then the slots
 // whose hold time has run out are released, to be polled again at the next round.
 //
-// A database error ends the round where it happens and leaves the poller: the slots keep
-// what they had, and the marks of that round are not written, so its scores are taken
-// again at a later round.
+// A round has three steps: its plan is read from the window and the slots, its database
+// work runs (here or on another thread), and its result is applied to the slots and the
+// window in one step. A database error ends the round where it happens: the events before
+// it keep what the round gave them, the rest keep what they had, and the release pass is
+// skipped; the error is thrown when the result is applied.
 class ScoreQueuePoller {
 public:
-    // The hold time is the setting RefreshInterval as it is when a score is taken.
+    // The hold time is the setting RefreshInterval as it is when the result is applied.
     ScoreQueuePoller(LiveScoreState& liveScores, const OperatorSettings& settings, const MonotonicClock& clock,
                      PollingView& view);
 
+    // A whole round on the calling thread with the given connection.
     void runRound(Database& db);
+    // Start was pressed: the next round reads the queue and this program's marks afresh.
+    void restart() { m_afresh = true; }
+
+    // What the next round polls, read from the window and the slots as they are now.
+    RoundPlan nextPlan();
+    void apply(const RoundResult& result);
 
 private:
-    struct QueuedScore {
-        qint64 dataId = 0;
-        DisplaySlot slot;
-        int waiting = 0; // rows behind this one
-    };
-
-    void pollGenerator(Database& db, RoundMarks& marks, int generator, const PollingSelection& selection);
-    void pollEvent(Database& db, RoundMarks& marks, int event, int generator, int meetId, int eventId,
-                   const SessionTexts& sessions);
-    std::optional<QueuedScore> oldestQueued(Database& db, int event, int meetId, int eventId,
-                                            const SessionTexts& sessions) const;
-    static DisplaySlot slotFromRow(const ResultSet& row);
-    void markTeam(Database& db, int meetId, int num, int event, int generator);
+    void applyOutcome(const EventOutcome& outcome);
     void release(int generator, int numEvents);
     qint64 holdUntil() const;
 
@@ -50,6 +44,8 @@ private:
     const OperatorSettings& m_settings;
     const MonotonicClock& m_clock;
     PollingView& m_view;
+    PollingRound m_round; // the rounds run by runRound
+    bool m_afresh = false;
 };
 
 } // namespace lumivane

@@ -4,21 +4,48 @@
 
 namespace lumivane {
 
-SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int eventId, int event,
-                                   const SessionTexts& sessions)
+namespace {
+
+// Gaps past this many are read as one range from the first: a queue whose deleted rows left
+// many holes is read whole once more rather than through a statement of thousands of lines.
+constexpr qsizetype MaxGapsListed = 64;
+
+QString unreadCondition(const QueueCoverage& coverage)
+{
+    const QString key = QStringLiteral("ScoreQueue.DataID");
+    const QList<QueueCoverage::Range> gaps = coverage.gaps();
+    if (gaps.size() > MaxGapsListed)
+        return QStringLiteral("%1 >= %2").arg(key).arg(gaps.first().first);
+    QString condition = QStringLiteral("%1 > %2").arg(key).arg(coverage.readUpTo());
+    for (const QueueCoverage::Range& gap : gaps)
+        condition += QStringLiteral(" or %1 between %2 and %3").arg(key).arg(gap.first).arg(gap.last);
+    return condition;
+}
+
+void addUnmarkedAndOrder(SqlText& sql, const SqlDialect& dialect)
+{
+    // A key lookup per candidate row: "not in (select ...)" would gather every mark this
+    // program ever wrote, once per event and round.
+    sql << QStringLiteral("and not exists (select DataID from QueueDone")
+        << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)")
+               .arg(ScoreQueueStatements::ApplicationID)
+        << QStringLiteral("order by %1, %2")
+               .arg(dialect.sortKeyOnly(QStringLiteral("DT")), dialect.sortKeyOnly(QStringLiteral("DataID")));
+}
+
+} // namespace
+
+SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, const QueueFilter& filter, int event)
 {
     SqlText sql;
-    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("and EventID = %1").arg(eventId) << QStringLiteral("and Event = %1").arg(event);
-    const QString& primary = sessions.at(0);
-    if (!primary.isEmpty()) {
-        QStringList chosen{SqlDialect::text(primary)};
-        sql << QStringLiteral("and (Session = ") + chosen.constFirst();
-        for (std::size_t i = 1; i < sessions.size(); ++i) {
-            if (sessions.at(i).isEmpty())
-                continue;
-            chosen << SqlDialect::text(sessions.at(i));
-            sql << QStringLiteral("or Session = ") + chosen.constLast();
+    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(filter.meetId)
+        << QStringLiteral("and EventID = %1").arg(filter.eventId) << QStringLiteral("and Event = %1").arg(event);
+    if (!filter.sessions.isEmpty()) {
+        QStringList chosen;
+        for (const QString& session : filter.sessions) {
+            chosen << SqlDialect::text(session);
+            sql << (chosen.size() == 1 ? QStringLiteral("and (Session = ") : QStringLiteral("or Session = "))
+                       + chosen.constLast();
         }
         sql << QStringLiteral(")");
         // Implied by the exact test above, so it drops nothing; it lets the engine narrow
@@ -28,17 +55,44 @@ SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, int meetId, int ev
         sql << QStringLiteral("and %1 in (%2)")
                    .arg(dialect.caseInsensitiveKey(QStringLiteral("Session")), chosen.join(QStringLiteral(", ")));
     }
-    // A key lookup per candidate row: "not in (select ...)" would gather every mark this
-    // program ever wrote, once per event and round.
-    sql << QStringLiteral("and not exists (select DataID from QueueDone")
-        << QStringLiteral("where QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID)").arg(ApplicationID)
-        << QStringLiteral("order by %1").arg(dialect.sortKeyOnly(QStringLiteral("DT")));
+    addUnmarkedAndOrder(sql, dialect);
     return sql;
 }
 
-SqlText ScoreQueueStatements::mark(qint64 dataId)
+SqlText ScoreQueueStatements::unread(const QueueCoverage& coverage)
 {
-    return {QStringLiteral("insert into QueueDone (AppID, DataID) values (%1, %2)").arg(ApplicationID).arg(dataId)};
+    SqlText sql;
+    sql << QStringLiteral("select ScoreQueue.DataID, MeetID, EventID, Event, Session, QueueDone.DataID as MarkedID")
+        << QStringLiteral("from ScoreQueue left join QueueDone")
+        << QStringLiteral("on QueueDone.AppID = %1 and QueueDone.DataID = ScoreQueue.DataID").arg(ApplicationID)
+        << QStringLiteral("where ") + unreadCondition(coverage) << QStringLiteral("order by ScoreQueue.DataID");
+    return sql;
+}
+
+SqlText ScoreQueueStatements::pollListed(const SqlDialect& dialect, const QList<qint64>& dataIds,
+                                         const QueueCoverage& coverage)
+{
+    SqlText sql;
+    sql << QStringLiteral("select * from ScoreQueue");
+    if (dataIds.isEmpty()) {
+        sql << QStringLiteral("where (") + unreadCondition(coverage) + QLatin1Char(')');
+    } else {
+        QStringList listed;
+        for (qint64 dataId : dataIds)
+            listed << QString::number(dataId);
+        sql << QStringLiteral("where (ScoreQueue.DataID in (%1)").arg(listed.join(QStringLiteral(", ")))
+            << QStringLiteral("or ") + unreadCondition(coverage) + QLatin1Char(')');
+    }
+    addUnmarkedAndOrder(sql, dialect);
+    return sql;
+}
+
+SqlText ScoreQueueStatements::mark(const QList<qint64>& dataIds)
+{
+    QStringList rows;
+    for (qint64 dataId : dataIds)
+        rows << QStringLiteral("(%1, %2)").arg(ApplicationID).arg(dataId);
+    return {QStringLiteral("insert into QueueDone (AppID, DataID) values ") + rows.join(QStringLiteral(", "))};
 }
 
 } // namespace lumivane

@@ -2,7 +2,8 @@
 
 #include "db/SqlDialect.h"
 #include "db/SqlText.h"
-#include "generator/PollingView.h"
+#include "generator/QueueCoverage.h"
+#include "generator/QueueFilter.h"
 
 namespace lumivane {
 
@@ -13,11 +14,17 @@ public:
     static constexpr int ApplicationID = 3;
     static QString applicationName() { return QStringLiteral("Lumivane"); }
 
-    // The queue rows of one event not yet marked for this program, oldest first. The
-    // sessions narrow it only when the primary one is chosen; each is quoted as a literal.
-    static SqlText poll(const SqlDialect& dialect, int meetId, int eventId, int event, const SessionTexts& sessions);
-    // Marks one queue row as taken by this program.
-    static SqlText mark(qint64 dataId);
+    // The queue rows of one event of a generator's choice not yet marked for this program,
+    // oldest first. Each session is quoted as a literal.
+    static SqlText poll(const SqlDialect& dialect, const QueueFilter& filter, int event);
+    // The rows of the queue not read yet (the keys above the coverage and its gaps), every
+    // meet and event, with MarkedID not null where this program has marked the row.
+    static SqlText unread(const QueueCoverage& coverage);
+    // The given rows and those not read yet, where not marked for this program, oldest
+    // first; whatever their meet, event group, event or session.
+    static SqlText pollListed(const SqlDialect& dialect, const QList<qint64>& dataIds, const QueueCoverage& coverage);
+    // Marks queue rows as taken by this program.
+    static SqlText mark(const QList<qint64>& dataIds);
 };
 
 } // namespace lumivane

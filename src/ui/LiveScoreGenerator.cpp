@@ -3,6 +3,7 @@
 #include "core/LiveScoreState.h"
 #include "core/OperatorMessages.h"
 #include "core/OperatorSettings.h"
+#include "db/Database.h"
 #include "ui/GeneratorStatusBox.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@ LiveScoreGenerator::LiveScoreGenerator(Controls controls, Context context, QObje
     connect(m_controls.stop, &QPushButton::clicked, this, &LiveScoreGenerator::stop);
     connect(m_controls.pause, &QCheckBox::clicked, this, &LiveScoreGenerator::applyPauseChoice);
     connect(&m_context.pollingTimer, &QTimer::timeout, this, &LiveScoreGenerator::runPollingRound);
+    connect(&m_worker, &PollingWorker::roundFinished, this, &LiveScoreGenerator::applyRound);
     m_context.pollingTimer.setInterval(GeneratorControl::PollingIntervalMs);
     applyState();
 }
@@ -46,6 +48,7 @@ void LiveScoreGenerator::start()
     }
     for (GeneratorStatusBox* box : m_controls.generators)
         box->clearRows();
+    m_poller.restart();
     const bool ncaa = ncaaMode();
     m_control.start(m_controls.pause->isChecked(), ncaa);
     if (ncaa) {
@@ -69,8 +72,25 @@ void LiveScoreGenerator::applyPauseChoice()
 
 void LiveScoreGenerator::runPollingRound()
 {
-    if (Database* db = m_context.database())
-        m_poller.runRound(*db);
+    Database* db = m_context.database();
+    if (!db)
+        return;
+    if (m_worker.busy()) {
+        m_roundWaiting = true;
+        return;
+    }
+    m_worker.runRound(db->target(), m_poller.nextPlan());
+}
+
+void LiveScoreGenerator::applyRound(const RoundResult& result)
+{
+    // A round asked for meanwhile follows, unless Stop or Pause came in between.
+    if (std::exchange(m_roundWaiting, false) && m_control.pollingTimerOn())
+        QMetaObject::invokeMethod(this, &LiveScoreGenerator::runPollingRound, Qt::QueuedConnection);
+    // The scores taken are marked already: the result is applied even after Stop, as if the
+    // round had ended just before it. A database error goes on to the application's handler.
+    m_poller.apply(result);
+    Q_EMIT roundApplied();
 }
 
 void LiveScoreGenerator::startWhenShown()

@@ -2,6 +2,7 @@
 
 #include "generator/GeneratorControl.h"
 #include "generator/GeneratorStart.h"
+#include "generator/PollingWorker.h"
 #include "generator/ScoreQueuePoller.h"
 #include "units/GeneratorStateView.h"
 
@@ -67,7 +68,9 @@ public:
     void start();
     void stop();
     void applyPauseChoice();
-    // One polling round (Timer1).
+    // One polling round (Timer1): its statements run on the polling thread and its result is
+    // applied here when they are done. Asked for while a round is in flight, it follows that
+    // round.
     void runPollingRound();
     // Presses Start once the event loop runs, after the window has been shown: the
     // unattended start of a scoreboard PC.
@@ -77,17 +80,22 @@ Q_SIGNALS:
     // Start was pressed: the event groups are to be read again before the choices are
     // taken (the rounds read their event counts).
     void aboutToStart();
+    // A polling round's result has been applied to the slots and the rows.
+    void roundApplied();
 
 private:
     StartRequest startRequest() const;
     void refuseStart(const StartRefusal& refusal);
     void applyState();
     void showStatus(GeneratorState state);
+    void applyRound(const RoundResult& result);
 
     Controls m_controls;
     Context m_context;
     ScoreQueuePoller m_poller;
     GeneratorControl m_control;
+    PollingWorker m_worker;
+    bool m_roundWaiting = false; // asked for while one was in flight
 };
 
 } // namespace lumivane

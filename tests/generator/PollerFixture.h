@@ -34,7 +34,13 @@ protected:
     // Posts one score to the queue, each later than the one before; returns its DataID.
     qint64 post(int event, int num, double score, const QString& session = QStringLiteral("1"), int eventGroup = 1)
     {
-        const QDateTime at = QDateTime(QDate(2025, 3, 1), QTime(9, 0)).addSecs(++m_posted);
+        return postAt(QDateTime(QDate(2025, 3, 1), QTime(9, 0)).addSecs(++m_posted), event, num, score, session,
+                      eventGroup);
+    }
+    // Posts one score with the given time stamp, as a scoring PC whose clock differs would.
+    qint64 postAt(const QDateTime& at, int event, int num, double score, const QString& session = QStringLiteral("1"),
+                  int eventGroup = 1)
+    {
         return RowInserter(*m_db).insertReturning(
             QStringLiteral("ScoreQueue"),
             {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),
@@ -57,6 +63,29 @@ protected:
         for (qint64 waited = 0; waited < HoldSeconds * 1000; waited += RoundMs)
             roundAfter(RoundMs);
         roundAfter(RoundMs);
+    }
+
+    // The database refuses this program's mark of one queue row, as it would once the
+    // scoring program had deleted the row; until acceptMarks.
+    void refuseMark(qint64 dataId)
+    {
+        if (GetParam() == SqlEngine::Postgres) {
+            m_db->exec(QStringLiteral("create function refuse_mark() returns trigger language plpgsql as $$ begin "
+                                      "if new.DataID = %1 then raise exception 'mark refused'; end if; "
+                                      "return new; end $$")
+                           .arg(dataId));
+            m_db->exec(QStringLiteral(
+                "create trigger refuse_mark before insert on QueueDone for each row execute function refuse_mark()"));
+        } else {
+            m_db->exec(QStringLiteral("create trigger refuse_mark before insert on QueueDone when new.DataID = %1 "
+                                      "begin select raise(abort, 'mark refused'); end")
+                           .arg(dataId));
+        }
+    }
+    void acceptMarks()
+    {
+        m_db->exec(GetParam() == SqlEngine::Postgres ? QStringLiteral("drop function refuse_mark() cascade")
+                                                     : QStringLiteral("drop trigger refuse_mark"));
     }
 
     QList<qint64> marks()

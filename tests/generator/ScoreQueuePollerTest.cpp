@@ -2,6 +2,9 @@
 #include "PollerFixture.h"
 
 #include "core/DbError.h"
+#include "generator/PollingWorker.h"
+
+#include <QTest>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -55,6 +58,44 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
 
+TEST_P(ScoreQueuePolling, TheOldestByTimeStampComesFirstWhateverThePostingOrder)
+{
+    using Post = std::pair<int, int>; // competitor, minutes after 10:00
+    const struct {
+        const char* what;
+        QList<Post> posted;
+        QList<Post> postedWhileShown; // after the first round
+        QList<int> shown;
+    } cases[] = {
+        {"a later post with an earlier time", {{11, 5}, {12, 1}}, {}, {12, 11}},
+        {"three posts in reverse time order", {{21, 3}, {22, 2}, {23, 1}}, {}, {23, 22, 21}},
+        {"posted while another score is shown", {{31, 0}}, {{32, 10}, {33, 5}}, {31, 33, 32}},
+        {"the same time: posting order", {{41, 7}, {42, 7}}, {}, {41, 42}},
+    };
+    const QDateTime ten(QDate(2025, 3, 1), QTime(10, 0));
+    const auto postAll = [&](int event, const QList<Post>& posts) {
+        for (const auto& [num, minutes] : posts)
+            postAt(ten.addSecs(60 * minutes), event, num, 9.0);
+    };
+    for (int event = 1; event <= 4; ++event)
+        postAll(event, cases[event - 1].posted);
+    round();
+    for (int event = 1; event <= 4; ++event)
+        postAll(event, cases[event - 1].postedWhileShown);
+    for (int i = 0; i < 3; ++i)
+        holdRunsOut();
+
+    for (int event = 1; event <= 4; ++event) {
+        SCOPED_TRACE(cases[event - 1].what);
+        QList<int> shown;
+        for (const FakePollingView::Written& written : m_view.written) {
+            if (written.event == event && !written.row.isEmpty())
+                shown << written.row.comp.toInt();
+        }
+        EXPECT_EQ(shown, cases[event - 1].shown);
+    }
+}
+
 TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
 {
     for (const bool byPauseBox : {false, true}) {
@@ -89,22 +130,25 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
     post(1, 302, 9.0, QStringLiteral("2"));
     post(1, 303, 9.0, QStringLiteral("O'B"));
     post(1, 304, 9.0, QStringLiteral("3"));
+    post(1, 305, 9.0, QStringLiteral("b"));
     const struct {
         SessionTexts sessions;
         int num; // 0: nothing taken
         int waiting;
     } cases[] = {
-        {{}, 301, 3},
-        {{"", "2", "3", ""}, 301, 3},
+        {{}, 301, 4},
+        {{"", "2", "3", ""}, 301, 4},
         {{"2", "", "", ""}, 302, 0},
         {{"2", "", "", "3"}, 302, 1},
         {{"O'B", "", "", ""}, 303, 0},
         {{"x' or '1'='1", "", "", ""}, 0, 0},
         {{"9", "", "", ""}, 0, 0},
+        {{"B", "", "", ""}, 0, 0}, // the exact text, whatever the index ignores
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sessions[0].toStdString());
         m_db->exec(QStringLiteral("delete from QueueDone"));
+        m_poller.restart(); // as Start does: marks deleted while running count until then
         slot(1).ReleaseTick = DisplaySlot::Released;
         m_view.sessionTexts[0] = c.sessions;
         round();
@@ -155,19 +199,57 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
     EXPECT_TRUE(marks().contains(score));
 }
 
-TEST_P(ScoreQueuePolling, ARoundThatEndsEarlyLeavesNoneOfItsMarks)
+TEST_P(ScoreQueuePolling, AMarkTheDatabaseRefusesGivesBackOnlyItsOwnScore)
+{
+    const qint64 scores[] = {post(1, 531, 9.1), post(2, 532, 9.2), post(3, 533, 9.3)};
+    const char* const shown[] = {"9.100", "9.200", "9.300"};
+    for (int refused = 1; refused <= 3; ++refused) {
+        SCOPED_TRACE(refused);
+        m_db->exec(QStringLiteral("delete from QueueDone"));
+        m_poller.restart();
+        for (int event = 1; event <= 4; ++event) {
+            slot(event) = DisplaySlot{};
+            m_view.rows.at(event, 1) = {};
+        }
+        refuseMark(scores[refused - 1]);
+
+        EXPECT_THROW(round(), DbError);
+        EXPECT_EQ(marks(), QList<qint64>(scores, scores + refused - 1)) << "the marks before it stand";
+        EXPECT_EQ(slot(refused).Num, 530 + refused) << "shown, to be taken again";
+        EXPECT_GT(slot(refused).ReleaseTick, 0);
+        for (int later = refused + 1; later <= 3; ++later) {
+            EXPECT_EQ(slot(later).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+            EXPECT_TRUE(row(later).isEmpty());
+        }
+
+        acceptMarks();
+        roundAfter(RoundMs);
+        for (int event = 1; event <= 3; ++event)
+            EXPECT_EQ(row(event).comp, QString::number(530 + event));
+        holdRunsOut();
+        EXPECT_EQ(row(refused), shows(530 + refused, shown[refused - 1], 0)) << "taken again";
+        for (int other = 1; other <= 3; ++other) {
+            if (other != refused) {
+                EXPECT_TRUE(row(other).isEmpty()) << other << " was not taken twice";
+            }
+        }
+        EXPECT_EQ(marks(), QList<qint64>(std::begin(scores), std::end(scores)));
+    }
+}
+
+TEST_P(ScoreQueuePolling, AFailureAfterAMarkKeepsTheMark)
 {
     const qint64 score = post(1, 511, 9.1);
     m_view.ncaa = true;
-    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the mark
+    m_db->exec(QStringLiteral("drop table Gymnasts")); // fails the team lookup after the score is taken
 
     EXPECT_THROW(round(), DbError);
     EXPECT_EQ(slot(1).Num, 511);
-    EXPECT_TRUE(marks().isEmpty());
+    EXPECT_EQ(marks(), (QList<qint64>{score}));
 
     m_view.ncaa = false;
     holdRunsOut();
-    EXPECT_EQ(row(1), shows(511, "9.100", 0)) << "taken again, not lost";
+    EXPECT_TRUE(row(1).isEmpty()) << "not taken a second time";
     EXPECT_EQ(marks(), (QList<qint64>{score}));
 }
 
@@ -191,6 +273,103 @@ TEST_P(ScoreQueuePolling, ScoresPostedDuringARoundAreTakenInIt)
     EXPECT_EQ(row(2).comp, QStringLiteral("522"));
     EXPECT_EQ(row(3).comp, QStringLiteral("523"));
     EXPECT_EQ(marks().size(), 3);
+}
+
+TEST_P(ScoreQueuePolling, ABacklogOfHundredsOfScoresComesOutOldestFirst)
+{
+    // More unmarked rows than an event lists by key: it is polled with its filter.
+    constexpr int Backlog = 600;
+    const QDateTime noon(QDate(2025, 3, 1), QTime(12, 0));
+    for (int i = 0; i < Backlog; ++i)
+        postAt(noon.addSecs(-i), 1, 1000 + i, 9.0); // each posted earlier than the one before
+    const qint64 other = post(2, 999, 9.5);
+    round();
+    EXPECT_EQ(row(1), shows(1000 + Backlog - 1, "9.000", Backlog - 1));
+    EXPECT_EQ(row(2), shows(999, "9.500", 0));
+    m_db->exec(QStringLiteral("delete from ScoreQueue where Num = ?"), {1000 + Backlog - 2});
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(1000 + Backlog - 3, "9.000", Backlog - 3)) << "the deleted row is skipped";
+    EXPECT_TRUE(marks().contains(other));
+}
+
+TEST_P(ScoreQueuePolling, RoundsFollowWhatOtherConnectionsDoToTheQueueBetweenRounds)
+{
+    const qint64 first = post(1, 801, 9.1);
+    post(1, 802, 9.2);
+    const qint64 deleted = post(1, 803, 9.3);
+    post(2, 811, 9.4);
+    const qint64 markedElsewhere = post(2, 812, 9.5);
+    const qint64 unmarked = post(3, 821, 9.6);
+    round();
+    ASSERT_EQ(row(1), shows(801, "9.100", 2));
+    ASSERT_EQ(row(2), shows(811, "9.400", 1));
+    ASSERT_EQ(row(3), shows(821, "9.600", 0));
+
+    const auto other = m_scratch->open();
+    other->exec(QStringLiteral("delete from ScoreQueue where DataID = ?"), {deleted});
+    other->exec(QStringLiteral("insert into QueueDone (AppID, DataID) values (3, ?)"), {markedElsewhere});
+    other->exec(QStringLiteral("delete from QueueDone where DataID in (?, ?)"), {first, unmarked});
+    holdRunsOut();
+    EXPECT_EQ(row(1), shows(802, "9.200", 0)) << "the deleted row is not waiting";
+    EXPECT_TRUE(row(2).isEmpty()) << "the row marked by another connection is not taken";
+    EXPECT_TRUE(row(3).isEmpty()) << "a mark deleted while the generator runs still counts";
+    holdRunsOut();
+    EXPECT_TRUE(row(1).isEmpty());
+
+    m_poller.restart();
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(1), shows(801, "9.100", 0)) << "after Start, rows whose marks were deleted come out again";
+    EXPECT_EQ(row(3), shows(821, "9.600", 0));
+    EXPECT_TRUE(row(2).isEmpty());
+}
+
+TEST_P(ScoreQueuePolling, ARowCommittedAfterRowsWithHigherKeysIsStillTaken)
+{
+    if (GetParam() == SqlEngine::Sqlite)
+        GTEST_SKIP() << "SQLite writers take turns: rows become visible in the order of their keys";
+    const auto slowScoringPc = m_scratch->open();
+    slowScoringPc->beginTransaction();
+    RowInserter(*slowScoringPc)
+        .insert(
+            QStringLiteral("ScoreQueue"),
+            {QStringLiteral("MeetID"), QStringLiteral("EventID"), QStringLiteral("Event"), QStringLiteral("Session"),
+             QStringLiteral("DT"), QStringLiteral("Num")},
+            {1, 1, 1, QStringLiteral("1"), SqlDialect::timestampText(QDateTime(QDate(2025, 3, 1), QTime(8, 0))), 901});
+    post(1, 902, 9.2); // a higher key, committed first
+    round();
+    EXPECT_EQ(row(1).comp, QStringLiteral("902"));
+    holdRunsOut();
+    holdRunsOut();
+    EXPECT_TRUE(row(1).isEmpty());
+
+    slowScoringPc->commit();
+    roundAfter(RoundMs);
+    EXPECT_EQ(row(1), shows(901, "0.000", 0)) << "read although a row with a higher key was read before it";
+}
+
+TEST_P(ScoreQueuePolling, ARoundOnThePollingThreadIsAppliedInOneStep)
+{
+    post(1, 951, 9.1);
+    post(2, 952, 9.2);
+    PollingWorker worker;
+    std::optional<RoundResult> finished;
+    QObject::connect(&worker, &PollingWorker::roundFinished, [&](const RoundResult& result) { finished = result; });
+    const RoundPlan plan = m_poller.nextPlan();
+    ASSERT_TRUE(worker.runRound(m_scratch->target(), plan));
+    EXPECT_FALSE(worker.runRound(m_scratch->target(), plan)) << "one round at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+    EXPECT_TRUE(row(1).isEmpty()) << "nothing is shown before the result is applied";
+    EXPECT_EQ(marks().size(), 2) << "the marks are written on the polling thread";
+
+    m_poller.apply(*finished);
+    EXPECT_EQ(row(1), shows(951, "9.100", 0));
+    EXPECT_EQ(row(2), shows(952, "9.200", 0));
+
+    finished.reset();
+    const DatabaseTarget missing = DatabaseTarget::sqliteFile(m_scratch->target().filePath + QStringLiteral(".gone"));
+    ASSERT_TRUE(worker.runRound(missing, m_poller.nextPlan()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+    EXPECT_THROW(m_poller.apply(*finished), DbError) << "a connection the thread cannot open is the round's failure";
 }
 
 TEST_P(ScoreQueuePolling, RowsWithNullsAreShownAsFarAsTheyGo)
@@ -227,6 +406,26 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
     EXPECT_EQ(slot(2, 2).ReleaseTick, DisplaySlot::Released);
     EXPECT_EQ(slot(6, 2).ReleaseTick, DisplaySlot::Empty) << "six events polled";
+}
+
+TEST_P(ScoreQueuePolling, GeneratorsSharingASessionNeverTakeTheSameScore)
+{
+    const qint64 shared = post(2, 721, 9.1, QStringLiteral("2"));
+    const qint64 first = post(2, 722, 9.2, QStringLiteral("1"));
+    const qint64 second = post(2, 723, 9.3, QStringLiteral("3"));
+    m_view.dual = true;
+    m_view.selected.generators[1] = GeneratorChoice{1, 4};
+    m_view.sessionTexts[0] = {QStringLiteral("1"), QStringLiteral("2")};
+    m_view.sessionTexts[1] = {QStringLiteral("3"), QStringLiteral("2")};
+
+    round();
+    EXPECT_EQ(row(2, 1), shows(721, "9.100", 1));
+    EXPECT_EQ(row(2, 2), shows(723, "9.300", 0)) << "the shared score went to generator 1";
+    EXPECT_EQ(marks(), (QList<qint64>{shared, second}));
+    holdRunsOut();
+    EXPECT_EQ(row(2, 1), shows(722, "9.200", 0));
+    EXPECT_TRUE(row(2, 2).isEmpty());
+    EXPECT_EQ(marks(), (QList<qint64>{shared, first, second}));
 }
 
 TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)

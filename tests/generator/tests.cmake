@@ -5,7 +5,7 @@ lumivane_add_test(NAME generator_tests SOURCES
     LiveScoresEndToEndTest.cpp
     NcaaScreenBuildersTest.cpp
     NcaaStandingsTest.cpp
+    QueueCoverageTest.cpp
     ScoreQueuePollerTest.cpp
-    ScoreQueueStatementsTest.cpp
     ScoreRowTextTest.cpp
 )

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 using namespace lumivane;
@@ -186,7 +188,9 @@ TEST_P(GeneratorWindow, RoundsFillTheRowsAndStartEmptiesThem)
     ScoringSimulator scoring(*scoringProgram, SimulationOptions{SmallClubMeet::ClubMeet, QStringLiteral("1"), 3});
     const PostedScore first = scoring.postNext();
     const PostedScore second = scoring.postNext();
+    QSignalSpy applied(&window().liveScores(), &LiveScoreGenerator::roundApplied);
     window().liveScores().runPollingRound();
+    ASSERT_TRUE(applied.wait()) << "the round's statements run on the polling thread";
 
     for (const PostedScore& score : {first, second}) {
         const ScoreRowText shown = ScoreRowText::forScore(score.num, score.score, 0);
@@ -200,6 +204,26 @@ TEST_P(GeneratorWindow, RoundsFillTheRowsAndStartEmptiesThem)
     click("btnScoreStart");
     EXPECT_TRUE(row("EditNum", first.event).isEmpty());
     EXPECT_GT(window().state().liveScores.displaySlots.at(first.event, 1).ReleaseTick, 0);
+}
+
+TEST_P(GeneratorWindow, ALostConnectionOnThePollingThreadRestartsTheProgram)
+{
+    if (GetParam() == SqlEngine::Sqlite)
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    click("btnScoreStart");
+    QSignalSpy applied(&window().liveScores(), &LiveScoreGenerator::roundApplied);
+    window().liveScores().runPollingRound();
+    ASSERT_TRUE(applied.wait());
+
+    // The server drops every connection of the meet database, the polling thread's among them.
+    m_database->open()->query(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                             "where datname = current_database() and pid <> pg_backend_pid()"));
+    window().liveScores().runPollingRound();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.restart.terminated > 0; }, 10000));
+    EXPECT_EQ(m_scene.restart.started, 1);
+    ASSERT_EQ(m_scene.answers.messages.size(), 1);
+    EXPECT_EQ(m_scene.answers.messages.first(),
+              ApplicationErrorHandler::connectionLostMessage(QStringLiteral("Club Meet")));
 }
 
 TEST_P(GeneratorWindow, UnattendedStartPressesStartOnceTheLoopRuns)

@@ -1,0 +1,61 @@
+#pragma once
+
+// Display units for the benchmarks: the service on loopback, and keep-alive clients that
+// call "check" and time every reply.
+#include "units/DisplayUnitDesk.h"
+#include "units/DisplayUnitService.h"
+#include "units/GeneratorStateView.h"
+
+#include <QtGlobal>
+#include <chrono>
+#include <vector>
+
+namespace lumivane {
+struct SharedState;
+}
+
+namespace lumivane::bench {
+
+// The display-unit service answering from the given state as while the generator runs
+// single-session, NCAA mode off; listening on loopback ports of the system's choosing.
+class LoopbackCheckService : private GeneratorStateView {
+public:
+    explicit LoopbackCheckService(SharedState& state);
+    ~LoopbackCheckService() override;
+
+    // 0 when it could not listen.
+    quint16 port() const { return m_service.httpPort(); }
+
+private:
+    bool runningOrPaused() const override { return true; }
+    bool ncaaMode() const override { return false; }
+    bool dualSession() const override { return false; }
+
+    DisplayUnitDesk m_desk;
+    DisplayUnitService m_service;
+};
+
+struct CheckLoad {
+    int clients = 50;
+    int requestsPerClient = 1000;
+    // Between a reply and the next call of the same client; 0: at once.
+    std::chrono::milliseconds pause{0};
+    // A client stops calling after this long even when it has requests left; 0: no limit.
+    std::chrono::milliseconds duration{0};
+};
+
+struct CheckRun {
+    double seconds = 0.0;
+    std::vector<double> latencies; // ms, sorted
+    int failures = 0;              // a reply without the live-score record counts as one
+};
+
+// Calls "check" with unit ID F1 from clients on a thread of their own; the calling thread
+// serves the calls in a Qt event loop meanwhile, so what else it runs in that loop delays
+// the replies as it would in the program.
+CheckRun pollFromClients(quint16 port, const CheckLoad& load);
+
+// The value below which the given fraction of the sorted values lies; 0 for none.
+double percentile(const std::vector<double>& sorted, double fraction);
+
+} // namespace lumivane::bench
