@@ -5,6 +5,8 @@
 #include "db/DatabaseVersion.h"
 #include "db/SchemaCatalog.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -50,6 +52,26 @@ int usageError(const char* program, const QString& message)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, qPrintable(message), program);
     return 2;
+}
+
+void startCommandLine(QCommandLineParser& parser, const char* program, const QString& description)
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION_TEXT));
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+std::optional<int> readCommandLine(QCommandLineParser& parser, const char* program)
+{
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(program, parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    return std::nullopt;
 }
 
 void printLine(const QString& line)

@@ -49,34 +49,28 @@ int printResults(const QString& address, const QString& request, ResultRowsForma
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(Program));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Prints the result rows of one result request in display order.\n\n"
-        "  lumivane-results DB REQUEST [--format tsv|csv|json]\n\n"
-        "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
-        "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
-        "REQUEST is a result request line as the results window queues it, for example\n"
-        "  "
-        "\"[F1][Vault][Events][Vault][1][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][1][0][0][0]"
-        "\"\n"
-        "tsv (the default) prints place, name, team and score separated by tabs, one row a line;\n"
-        "csv adds a header line; json prints an array of objects."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    startCommandLine(
+        parser, Program,
+        QStringLiteral(
+            "Prints the result rows of one result request in display order.\n\n"
+            "  lumivane-results DB REQUEST [--format tsv|csv|json]\n\n"
+            "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
+            "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
+            "REQUEST is a result request line as the results window queues it, for example\n"
+            "  "
+            "\"[F1][Vault][Events][Vault][1][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][1][0][0]["
+            "0]"
+            "\"\n"
+            "tsv (the default) prints place, name, team and score separated by tabs, one row a line;\n"
+            "csv adds a header line; json prints an array of objects."));
     parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("the meet database"));
     parser.addPositionalArgument(QStringLiteral("REQUEST"), QStringLiteral("the result request"));
     const QCommandLineOption formatOption(QStringLiteral("format"), QStringLiteral("tsv, csv or json (default tsv)."),
                                           QStringLiteral("FORMAT"), QStringLiteral("tsv"));
     parser.addOption(formatOption);
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(Program, parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (const std::optional<int> wrong = readCommandLine(parser, Program))
+        return *wrong;
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)

@@ -154,21 +154,18 @@ int registerServer(const QString& name, const QString& address)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(Program));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Creates, seeds and inspects meet databases.\n\n"
-        "  meetdb create DB [--schema-version X.Y.Z.W]\n"
-        "  meetdb seed DB --demo [--seed K] [--last-meet ID]\n"
-        "  meetdb info DB\n"
-        "  meetdb register NAME DB\n\n"
-        "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
-        "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
-        "register adds DB to the shared list of database servers and selects it when none is selected."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    startCommandLine(
+        parser, Program,
+        QStringLiteral(
+            "Creates, seeds and inspects meet databases.\n\n"
+            "  meetdb create DB [--schema-version X.Y.Z.W]\n"
+            "  meetdb seed DB --demo [--seed K] [--last-meet ID]\n"
+            "  meetdb info DB\n"
+            "  meetdb register NAME DB\n\n"
+            "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
+            "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
+            "register adds DB to the shared list of database servers and selects it when none is selected."));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create, seed, info or register"));
     const QCommandLineOption versionOption(QStringLiteral("schema-version"),
                                            QStringLiteral("Schema version to write (for testing)."),
@@ -182,12 +179,8 @@ int main(int argc, char* argv[])
                        "meet; 2 is the collegiate meet)."),
         QStringLiteral("ID"), QString::number(DemoMeetSeeder::ClubMeet));
     parser.addOptions({versionOption, demoOption, seedOption, lastMeetOption});
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (const std::optional<int> wrong = readCommandLine(parser, Program))
+        return *wrong;
 
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);

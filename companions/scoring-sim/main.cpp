@@ -34,16 +34,13 @@ void pause(std::chrono::milliseconds length)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(Program));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays the scoring program: walks the gymnasts of a session in running order, event by event, and\n"
-        "posts a judged score to the meet database at the given rate, one transaction per score.\n"
-        "Stops on Ctrl+C or SIGTERM, or after --count scores."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    startCommandLine(
+        parser, Program,
+        QStringLiteral(
+            "Plays the scoring program: walks the gymnasts of a session in running order, event by event, and\n"
+            "posts a judged score to the meet database at the given rate, one transaction per score.\n"
+            "Stops on Ctrl+C or SIGTERM, or after --count scores."));
     parser.addPositionalArgument(QStringLiteral("DB"),
                                  QStringLiteral("SQLite file or postgresql://host[:port]/database"));
     const QCommandLineOption meetOption(QStringLiteral("meet"), QStringLiteral("Meet (default: Host's last meet)."),
@@ -57,12 +54,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the judging (default 1)."),
                                         QStringLiteral("K"), QStringLiteral("1"));
     parser.addOptions({meetOption, sessionOption, rateOption, countOption, seedOption});
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (const std::optional<int> wrong = readCommandLine(parser, Program))
+        return *wrong;
     if (parser.positionalArguments().size() != 1)
         return usageError(QStringLiteral("give exactly one database"));
 

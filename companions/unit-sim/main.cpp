@@ -62,17 +62,14 @@ bool parseServer(const QString& text, UnitSimOptions& options)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(Program));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays a display unit: sends the discovery datagram, then calls \"check\" with its unit ID at a steady\n"
-        "interval and prints every record it receives as one line of JSON (fields in the order received).\n"
-        "Status lines go to standard error. Looks for the generator again whenever it stops answering.\n"
-        "Without --server it discovers at 127.0.0.1; with --server and no --discover it skips discovery."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    startCommandLine(
+        parser, Program,
+        QStringLiteral(
+            "Plays a display unit: sends the discovery datagram, then calls \"check\" with its unit ID at a steady\n"
+            "interval and prints every record it receives as one line of JSON (fields in the order received).\n"
+            "Status lines go to standard error. Looks for the generator again whenever it stops answering.\n"
+            "Without --server it discovers at 127.0.0.1; with --server and no --discover it skips discovery."));
     const QCommandLineOption discoverOption(QStringLiteral("discover"),
                                             QStringLiteral("Send the discovery datagram to ADDRESS."),
                                             QStringLiteral("ADDRESS"));
@@ -92,12 +89,8 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Stop after N answered polls (default: run until stopped)."),
                                          QStringLiteral("N"));
     parser.addOptions({discoverOption, serverOption, udpPortOption, idOption, intervalOption, countOption});
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (const std::optional<int> wrong = readCommandLine(parser, Program))
+        return *wrong;
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 

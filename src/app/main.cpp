@@ -41,7 +41,7 @@ struct ProgramOptions {
 void nameProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumivane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVANE_VERSION_TEXT));
 }
 
 // --help and --version answer on a terminal, also where there is no display to open.
