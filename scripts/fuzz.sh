@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 1 ] || { echo "usage: fuzz.sh [SECONDS]" >&2; exit 2; }
 build_dir="${LUMIVANE_ASAN_BUILD_DIR:-$root/build-asan}"
-targets=(XmlRpcReader HttpFront Settings TextFields)
+targets=(XmlRpcReader HttpFront Settings TextFields ResultRequest)
 
 bash "$root/scripts/install-deps.sh" fuzz
 bash "$root/scripts/sanitized-build.sh" "$build_dir" address,undefined fuzz -- "${targets[@]/#/fuzz_}"
