@@ -158,6 +158,10 @@ HeadlessBrowser::~HeadlessBrowser()
             m_process.waitForFinished(5000);
         }
     }
+    // The browser's helper processes end a moment after it and write to the profile until then.
+    const QDeadlineTimer deadline(std::chrono::seconds(5));
+    while (!m_profile.remove() && !deadline.hasExpired())
+        QThread::msleep(100);
 }
 
 QJsonValue HeadlessBrowser::call(const QString& method, const QJsonObject& params)

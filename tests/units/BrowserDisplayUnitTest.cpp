@@ -1,6 +1,6 @@
 // The browser display unit in a real headless Chromium against the real service: every
 // record type on screen, hostile text shown as text, the connection-lost band and the
-// recovery, and the read-only preview and wall. With LUMIVANE_SCREENSHOT_DIR set, the
+// recovery, and the read-only preview, overlay and wall. With LUMIVANE_SCREENSHOT_DIR set, the
 // screens are also saved there as PNG files (for the README; never compared).
 #include "BrowserHarness.h"
 #include "HeadlessBrowser.h"
@@ -214,6 +214,12 @@ TEST_F(BrowserDisplayUnit, PreviewShowsTheUnitsScreenWithoutTakingItsCommands)
     ASSERT_EQ(records.items().size(), 1u);
     EXPECT_EQ(records.items()[0].member(QStringLiteral("command"))->toInt(), 1022);
     ASSERT_TRUE(waitFor(shows(1022)));
+    EXPECT_TRUE(screenText(browser).contains(QStringLiteral("Queued for F1")));
+
+    ASSERT_TRUE(openAndWait(QStringLiteral("/overlay?unit=F1&preview=1"), shows(1022)));
+    EXPECT_EQ(browser.evaluate(QStringLiteral("getComputedStyle(document.body).backgroundColor")),
+              QJsonValue(QStringLiteral("rgba(0, 0, 0, 0)")))
+        << "the overlay lets the video through";
     EXPECT_TRUE(screenText(browser).contains(QStringLiteral("Queued for F1")));
 
     ASSERT_TRUE(
