@@ -46,6 +46,10 @@ void UnitHealthStore::recordCheck(const QString& unitId, const QString& address,
 {
     const qint64 now = m_clock.now();
     const std::lock_guard lock(m_mutex);
+    if (m_units.size() >= MaxUnits && !m_units.contains(unitId))
+        m_units.erase(std::min_element(m_units.begin(), m_units.end(), [](const auto& left, const auto& right) {
+            return left.second.lastPoll < right.second.lastPoll;
+        }));
     Entry& entry = m_units[unitId];
     if (entry.lastPoll != 0)
         entry.intervalMs = std::max<qint64>(now - entry.lastPoll, 1);

@@ -24,6 +24,9 @@ public:
     static constexpr qint64 AssumedIntervalMs = 3000;
     // A unit is lost after five of its intervals, but never later than this.
     static constexpr qint64 LostAfterMs = 15000;
+    // Units kept at most: a caller inventing unit IDs cannot grow the store without bound;
+    // beyond it the unit silent longest is forgotten.
+    static constexpr std::size_t MaxUnits = 1000;
 
     struct Unit {
         QString unitId;

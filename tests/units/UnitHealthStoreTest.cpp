@@ -131,3 +131,24 @@ TEST(UnitHealthStore, KeepsTheScreenAUnitShowsWithoutTakingAnything)
         EXPECT_TRUE(store.screenOf(QStringLiteral("f1")).items().empty()) << "unit IDs compare exactly";
     }
 }
+
+TEST(UnitHealthStore, ForgetsTheUnitSilentLongestBeyondItsCapacity)
+{
+    FakeClock clock;
+    UnitHealthStore store(clock);
+    for (std::size_t unit = 0; unit < UnitHealthStore::MaxUnits; ++unit) {
+        store.recordCheck(QStringLiteral("U%1").arg(unit), QStringLiteral("127.0.0.1"), reply({record(1001)}));
+        clock.advance(1);
+    }
+    store.recordCheck(QStringLiteral("U0"), QStringLiteral("127.0.0.1"), reply({record(1001)}));
+    store.recordCheck(QStringLiteral("new"), QStringLiteral("127.0.0.1"), reply({record(1001)}));
+
+    const std::vector<UnitHealthStore::Unit> units = store.units();
+    EXPECT_EQ(units.size(), UnitHealthStore::MaxUnits);
+    const auto known = [&](const QString& unitId) {
+        return std::any_of(units.begin(), units.end(), [&](const auto& unit) { return unit.unitId == unitId; });
+    };
+    EXPECT_TRUE(known(QStringLiteral("new")));
+    EXPECT_TRUE(known(QStringLiteral("U0"))) << "it polled again";
+    EXPECT_FALSE(known(QStringLiteral("U1"))) << "silent longest";
+}
