@@ -78,7 +78,9 @@ ScratchDatabase::ScratchDatabase(SqlEngine engine)
     server->exec(QStringLiteral("drop schema if exists %1 cascade").arg(m_schema));
     server->exec(QStringLiteral("create schema %1").arg(m_schema));
     m_target = postgresServer();
-    m_target.connectOptions = QStringLiteral("options=-csearch_path=%1").arg(m_schema);
+    // Named after the schema, so that a test can tell its own connections from those of
+    // tests running beside it in the shared test database.
+    m_target.connectOptions = QStringLiteral("options=-csearch_path=%1;application_name=%1").arg(m_schema);
 }
 
 ScratchDatabase::~ScratchDatabase()

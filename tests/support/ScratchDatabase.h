@@ -31,6 +31,8 @@ public:
     // The address as the companion programs take it on their command line. A SQLite file
     // exists only once the database has been opened.
     QString address() const;
+    // The application name of every connection to this database (PostgreSQL).
+    QString connectionName() const { return m_schema; }
     // A new connection to the database.
     std::unique_ptr<Database> open() const;
     // Creates the complete meet schema (with the given DBVersion) and returns a connection.

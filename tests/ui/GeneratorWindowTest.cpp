@@ -217,7 +217,8 @@ TEST_P(GeneratorWindow, ALostConnectionOnThePollingThreadRestartsTheProgram)
 
     // The server drops every connection of the meet database, the polling thread's among them.
     m_database->open()->query(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                             "where datname = current_database() and pid <> pg_backend_pid()"));
+                                             "where application_name = ? and pid <> pg_backend_pid()"),
+                              {m_database->connectionName()});
     window().liveScores().runPollingRound();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.restart.terminated > 0; }, 10000));
     EXPECT_EQ(m_scene.restart.started, 1);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <map>
 
 using namespace lumivane;
@@ -105,7 +106,9 @@ TEST_P(NcaaWindow, EachTickQueuesTheNextEventScreenOrTheTeamResultsForTheMainUni
         teamOnEvent[score.event] = gymOf(score.num);
     }
     ASSERT_EQ(teamOnEvent.size(), 4u);
+    QSignalSpy applied(&window().liveScores(), &LiveScoreGenerator::roundApplied);
     window().liveScores().runPollingRound();
+    ASSERT_TRUE(applied.wait(10000));
 
     item("mnuNCAABoth")->trigger();
     const QStringList events{QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"),

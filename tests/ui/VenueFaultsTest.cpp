@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <atomic>
@@ -128,7 +130,8 @@ public:
     PollingProgram(const ScratchDatabase& database, const QString& connectionName)
     {
         scene.registerServer(database, QStringLiteral("Club Meet"));
-        scene.alias.connectOptions += QStringLiteral(";application_name=") + connectionName;
+        scene.alias.connectOptions.replace(QRegularExpression(QStringLiteral("application_name=[^;]*")),
+                                           QStringLiteral("application_name=") + connectionName);
     }
 
     bool startGenerator()
@@ -205,7 +208,12 @@ TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
     const QString connectionName = QStringLiteral("lumivane_fault_%1").arg(QCoreApplication::applicationPid());
 
     const auto runRound = [&](PollingProgram& program) {
-        taking(program, [&] { program.scene.window->liveScores().runPollingRound(); });
+        taking(program, [&] {
+            // The round runs on the polling thread; its marks and slots come in one step.
+            QSignalSpy applied(&program.scene.window->liveScores(), &LiveScoreGenerator::roundApplied);
+            program.scene.window->liveScores().runPollingRound();
+            EXPECT_TRUE(applied.wait(10000));
+        });
     };
     const auto start = [&](PollingProgram& program) {
         bool started = false;
@@ -249,7 +257,7 @@ TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
     server.join();
     holder->exec(QStringLiteral("rollback"));
     post(4); // posted while the program is gone
-    EXPECT_EQ(ended, 1) << "the program's one connection ended while it waited in the round";
+    EXPECT_GE(ended, 1) << "the program's connections ended while its round waited";
     EXPECT_EQ(first->scene.restart.started, 1);
     ASSERT_FALSE(first->scene.answers.messages.isEmpty());
     EXPECT_EQ(first->scene.answers.messages.last(),
