@@ -108,6 +108,8 @@ unit="$(option UnitID F1)"
 started+=($!)
 echo "unit-sim plays display unit $unit and prints what it receives here: one record a line,"
 echo "live scores (1018) as the generator takes them, {\"command\":1001} while there is nothing to show."
+echo "A browser is a display unit too: open http://127.0.0.1:$http_port/display?unit=$unit (from another screen,"
+echo "this PC's address instead of 127.0.0.1); every unit's current screen side by side: http://127.0.0.1:$http_port/wall"
 if [ "$ncaa" = true ]; then
     echo "NCAA mode: event screens (1019) of the team on each event and the team results (1022) take turns,"
     echo "one every CycleRate seconds (20 unless set in \"Setup\")."

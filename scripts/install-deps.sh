@@ -13,7 +13,7 @@ set -euo pipefail
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
                 libboost-dev libgtest-dev libgmock-dev libavahi-client-dev)
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
-test_packages=(postgresql python3 procps clang-format)
+test_packages=(postgresql python3 procps clang-format chromium)
 package_packages=(help2man dpkg-dev file desktop-file-utils)
 fuzz_packages=(clang libclang-rt-14-dev llvm)
 load_packages=(wrk nginx)

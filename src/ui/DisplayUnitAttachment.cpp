@@ -11,10 +11,11 @@
 namespace lumivane {
 
 DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources,
-                                             const GeneratorStateView& generator, SettingsKey lumivaneKey,
-                                             std::optional<DisplayUnitServiceConfig> config, QObject* parent)
+                                             const GeneratorStateView& generator, const MonotonicClock& clock,
+                                             SettingsKey lumivaneKey, std::optional<DisplayUnitServiceConfig> config,
+                                             QObject* parent)
     : QObject(parent), m_controls(controls), m_sources(sources), m_lumivaneKey(std::move(lumivaneKey)),
-      m_config(std::move(config)), m_desk(sources, generator), m_service(m_desk),
+      m_config(std::move(config)), m_health(clock), m_desk(sources, generator, &m_health), m_service(m_desk),
       m_commands(sources.commandQueue, sources.connectedUnits, sources.settings)
 {
     mirrorConnectedUnits(sources.connectedUnits);
@@ -23,8 +24,10 @@ DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk:
 
 void DisplayUnitAttachment::start()
 {
-    m_service.start(
-        m_config.value_or(DisplayUnitServiceConfig::fromSettings(m_lumivaneKey.subKey(QStringLiteral("Options")))));
+    DisplayUnitServiceConfig config =
+        m_config.value_or(DisplayUnitServiceConfig::fromSettings(m_lumivaneKey.subKey(QStringLiteral("Options"))));
+    config.health = &m_health;
+    m_service.start(config);
 }
 
 void DisplayUnitAttachment::stop()

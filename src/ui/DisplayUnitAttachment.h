@@ -4,6 +4,7 @@
 #include "units/DisplayCommands.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
+#include "units/UnitHealthStore.h"
 
 #include <QObject>
 #include <optional>
@@ -31,12 +32,14 @@ public:
     // `config` empty: the ports of section "Options" under `lumivaneKey` on every network
     // interface, read at every start.
     DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources, const GeneratorStateView& generator,
-                          SettingsKey lumivaneKey, std::optional<DisplayUnitServiceConfig> config,
-                          QObject* parent = nullptr);
+                          const MonotonicClock& clock, SettingsKey lumivaneKey,
+                          std::optional<DisplayUnitServiceConfig> config, QObject* parent = nullptr);
 
     DisplayUnitService& service() { return m_service; }
     // The queueing operations for the other screen producers.
     DisplayCommands& commands() { return m_commands; }
+    // Every polling unit's health and screen: the "Display units" panel and the pages read it.
+    const UnitHealthStore& health() const { return m_health; }
 
     // Listens for the units (the window is shown).
     void start();
@@ -54,6 +57,7 @@ private:
     DisplayUnitDesk::Sources m_sources;
     SettingsKey m_lumivaneKey;
     std::optional<DisplayUnitServiceConfig> m_config;
+    UnitHealthStore m_health;
     DisplayUnitDesk m_desk;
     DisplayUnitService m_service;
     DisplayCommands m_commands;

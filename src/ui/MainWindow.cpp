@@ -6,6 +6,7 @@
 #include "ui/CountdownQueue.h"
 #include "ui/CountdownWindow.h"
 #include "ui/DisplayUnitAttachment.h"
+#include "ui/DisplayUnitsPanel.h"
 #include "ui/GeneratorRowsView.h"
 #include "ui/GeneratorStatusBox.h"
 #include "ui/LiveScoreGenerator.h"
@@ -139,7 +140,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(4);
     layout->addLayout(generators, 1);
-    layout->addWidget(m_lstIP);
+    // lstIP keeps its lines; the "Display units" panel beside it shows each unit's health.
+    m_unitsRow = new QHBoxLayout;
+    m_unitsRow->setSpacing(4);
+    m_unitsRow->addWidget(m_lstIP, 1);
+    layout->addLayout(m_unitsRow);
     setCentralWidget(central);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
@@ -179,9 +184,12 @@ void MainWindow::attachParts()
     m_displayUnits = new DisplayUnitAttachment(
         {m_lstIP, m_mnuDisplayGraphic, m_mnuClearGraphics, m_mnuRestartAdCycle, this},
         {m_state.connectedUnits, m_state.commandQueue, m_state.settings, m_state.screens, m_state.liveScores},
-        *m_liveScores, m_lumivaneKey, m_services.unitService, this);
+        *m_liveScores, m_clock, m_lumivaneKey, m_services.unitService, this);
     connect(this, &MainWindow::windowShown, m_displayUnits, &DisplayUnitAttachment::start);
     connect(this, &MainWindow::windowClosing, m_displayUnits, &DisplayUnitAttachment::stop);
+    auto* unitHealth = new DisplayUnitsPanel(m_displayUnits->health());
+    unitHealth->setFixedHeight(m_lstIP->maximumHeight());
+    m_unitsRow->addWidget(unitHealth, 1);
 
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},

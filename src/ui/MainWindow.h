@@ -18,6 +18,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -166,6 +167,7 @@ private:
     QPushButton* m_btnScoreStop = nullptr;
     QCheckBox* m_chkNCAA = nullptr;
     QListWidget* m_lstIP = nullptr;
+    QHBoxLayout* m_unitsRow = nullptr;              // lstIP and the "Display units" panel
     ConnectingNotice* m_connectingNotice = nullptr; // a window of its own
     QAction* m_mnuDisplayGraphic = nullptr;
     QAction* m_mnuClearGraphics = nullptr;

@@ -4,12 +4,13 @@
 #include "units/ConnectedUnitList.h"
 #include "units/GeneratorStateView.h"
 #include "units/UnitCommandQueue.h"
+#include "units/UnitHealthStore.h"
 #include "units/UnitRecords.h"
 
 namespace lumivane {
 
-DisplayUnitDesk::DisplayUnitDesk(Sources sources, const GeneratorStateView& generator)
-    : m_sources(sources), m_generator(generator)
+DisplayUnitDesk::DisplayUnitDesk(Sources sources, const GeneratorStateView& generator, UnitHealthStore* health)
+    : m_sources(sources), m_generator(generator), m_health(health)
 {
 }
 
@@ -36,6 +37,8 @@ XmlRpcValue DisplayUnitDesk::check(const QString& address, const QString& unitId
     }
     if (reply.items().empty())
         reply.append(UnitRecords::nothing());
+    if (m_health != nullptr && !unitId.isEmpty())
+        m_health->recordCheck(unitId, address, reply);
     return reply;
 }
 

@@ -7,6 +7,7 @@ namespace lumivane {
 class ConnectedUnitList;
 class GeneratorStateView;
 class UnitCommandQueue;
+class UnitHealthStore;
 struct LiveScoreState;
 struct OperatorSettings;
 struct ScreenRecords;
@@ -24,7 +25,8 @@ public:
         const LiveScoreState& liveScores;
     };
 
-    DisplayUnitDesk(Sources sources, const GeneratorStateView& generator);
+    // `health`, when given, learns of every reply for the operator's previews and panel.
+    DisplayUnitDesk(Sources sources, const GeneratorStateView& generator, UnitHealthStore* health = nullptr);
 
     void connectionOpened(const QString& address) override;
     void connectionClosed(const QString& address) override;
@@ -35,6 +37,7 @@ private:
 
     Sources m_sources;
     const GeneratorStateView& m_generator;
+    UnitHealthStore* m_health;
 };
 
 } // namespace lumivane

@@ -19,6 +19,7 @@ DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const SettingsKe
     DisplayUnitServiceConfig config;
     config.httpPort = readPort(options, QStringLiteral("HttpPort"), DefaultHttpPort);
     config.udpPort = readPort(options, QStringLiteral("UdpPort"), DefaultUdpPort);
+    config.graphicsFolder = options.readString(QStringLiteral("GraphicsFolder"));
     return config;
 }
 

@@ -7,6 +7,7 @@
 namespace lumivane {
 
 class SettingsKey;
+class UnitHealthStore;
 
 // Where and how the display-unit service listens. The defaults are the venue's; tests
 // bind to loopback with port 0 (any free port) and shorten the times.
@@ -27,9 +28,14 @@ struct DisplayUnitServiceConfig {
     int maxConnections = 256;
     int maxConnectionsPerAddress = 64;
     std::size_t maxBodyBytes = 64 * 1024;
+    // Where browser display units take the pictures of "show a graphic" from; empty: none.
+    QString graphicsFolder;
+    // What the browser pages (previews, the wall, /status.json) read; null: the service
+    // answers display units only. Must outlive the service's run.
+    const UnitHealthStore* health = nullptr;
 
     // The ports from section "Options" (HttpPort, UdpPort); a value that is missing or not
-    // a port number gives the default.
+    // a port number gives the default. GraphicsFolder from there too.
     static DisplayUnitServiceConfig fromSettings(const SettingsKey& options);
 };
 

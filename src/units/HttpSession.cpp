@@ -1,5 +1,6 @@
 #include "units/HttpSession.h"
 
+#include "units/BrowserUnitRoutes.h"
 #include "units/HttpListener.h"
 
 #include <algorithm>
@@ -95,6 +96,12 @@ void HttpSession::handle(const Request& request)
     m_answersHead = request.method() == http::verb::head;
     m_listener.requestRead(m_connection);
     UnitRequestRouter::Route route = m_listener.router().route(request);
+    if (route.reply.status == http::status::not_found) {
+        const std::string_view target(request.target().data(), request.target().size());
+        if (std::optional<HttpReply> page =
+                BrowserUnitRoutes::answer(target.substr(0, target.find('?')), request, m_listener.config()))
+            route.reply = std::move(*page);
+    }
     if (route.isCheck)
         m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
     else
@@ -114,6 +121,8 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
     m_response.set(http::field::content_type, reply.contentType);
     for (const auto& [field, value] : reply.fields)
         m_response.set(field, value);
+    for (const auto& [name, value] : reply.namedFields)
+        m_response.set(name, value);
     m_response.body() = std::move(reply.body);
     m_response.keep_alive(m_keepAlive && !closeAfter);
     m_response.prepare_payload();

@@ -18,6 +18,8 @@ struct HttpReply {
     std::string body;
     // Further header fields, such as Allow on a 405.
     std::vector<std::pair<boost::beast::http::field, std::string>> fields;
+    // Fields Beast has no constant for, by name (the pages' security headers).
+    std::vector<std::pair<std::string, std::string>> namedFields = {};
 };
 
 // Where one parsed HTTP request from a display unit goes: the path, the verb and the

@@ -1,6 +1,7 @@
 find_package(GTest REQUIRED)
 
 add_library(lumivane_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/HeadlessBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeetBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkRelay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp

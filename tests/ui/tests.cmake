@@ -1,5 +1,6 @@
 lumivane_add_test(NAME main_window_tests GUI SOURCES
     DisplayUnitAttachmentTest.cpp
+    DisplayUnitsPanelTest.cpp
     GeneratorWindowTest.cpp
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "units/UnitRequestRouter.h"
+
+#include <optional>
+#include <string_view>
+
+namespace lumivane {
+
+struct DisplayUnitServiceConfig;
+
+// The pages for browsers on the display-unit service: the browser display unit
+// (/display, /overlay), the operator's previews (/preview, /wall), the units' health
+// (/status.json), a unit's current screen (/screen) and the graphics folder (/graphics/).
+// Answered on the I/O thread from the program's resources and the health store: nothing
+// here queues, takes a command or registers a unit. Bad query values get 400.
+class BrowserUnitRoutes {
+public:
+    // Longest unit ID a page accepts.
+    static constexpr int MaxUnitIdLength = 100;
+    // Polling interval of a browser unit in seconds: default and bounds.
+    static constexpr int DefaultInterval = 3;
+    static constexpr int MinInterval = 1;
+    static constexpr int MaxInterval = 60;
+
+    // The answer for `path` (the target without its query), or nothing when the path is
+    // not one of these pages.
+    static std::optional<HttpReply> answer(std::string_view path, const UnitRequestRouter::Request& request,
+                                           const DisplayUnitServiceConfig& config);
+};
+
+} // namespace lumivane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "UnitTestSupport.h"
+
+#include "units/UnitHealthStore.h"
+
+namespace lumivane::test {
+
+// The service as the main window runs it: the desk reports every reply to the health
+// store that the browser pages read.
+class BrowserHarness {
+public:
+    explicit BrowserHarness(const QString& graphicsFolder = {})
+    {
+        config.health = &health;
+        config.graphicsFolder = graphicsFolder;
+        service.start(config);
+        serveUntil([this] { return service.httpPort() != 0; });
+        config.httpPort = service.httpPort(); // a restart comes back on the same port
+    }
+
+    quint16 httpPort() const { return config.httpPort; }
+    QString url(const QString& target) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(httpPort()).arg(target);
+    }
+
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    SharedState state;
+    FakeGenerator generator;
+    FakeClock clock;
+    UnitHealthStore health{clock};
+    DisplayUnitDesk desk{deskSources(state), generator, &health};
+    DisplayUnitService service{desk};
+};
+
+} // namespace lumivane::test
