@@ -149,7 +149,10 @@ void benchmark(SqlEngine engine, const QueueLayout& layout, int rows, int rounds
     printPlans(*db);
 
     if (layout.meets == 1 && layout.sessions == 100 && checkSeconds > 0) {
-        const CheckLoad load{10, 1000000, std::chrono::milliseconds(20), std::chrono::seconds(checkSeconds)};
+        const CheckLoad load{.clients = 10,
+                             .requestsPerClient = 1000000,
+                             .pause = std::chrono::milliseconds(20),
+                             .duration = std::chrono::seconds(checkSeconds)};
         printChecks("from 10 units every 20 ms, no rounds",
                     checkDuringRounds(scratch.target(), RoundPlace::None, load));
         printChecks("while rounds with no session chosen run on the main thread",

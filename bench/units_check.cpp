@@ -45,8 +45,10 @@ bool run(const char* title, int clients, int browsers, int requests)
         return false;
     }
     const int perClient = std::max(1, requests / (clients + browsers));
-    pollFromClients(service.port(), CheckLoad{clients, browsers, 200}); // warm-up
-    const CheckRun figures = pollFromClients(service.port(), CheckLoad{clients, browsers, perClient});
+    pollFromClients(service.port(),
+                    CheckLoad{.clients = clients, .browsers = browsers, .requestsPerClient = 200}); // warm-up
+    const CheckRun figures = pollFromClients(
+        service.port(), CheckLoad{.clients = clients, .browsers = browsers, .requestsPerClient = perClient});
     const double replies = double(figures.latencies.size());
     std::printf("%s: %d display units (1018 with 6 events) + %d browser units (1001), %.0f replies, %d failed\n", title,
                 clients, browsers, replies, figures.failures);
