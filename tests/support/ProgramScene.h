@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackUnitService.h"
+#include "NamedControl.h"
 #include "RecordingRestart.h"
 #include "ScratchServerEntry.h"
 #include "ScriptedOperator.h"
@@ -58,10 +59,7 @@ public:
     template <typename T>
     T* control(const QString& name) const
     {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            ADD_FAILURE() << "no control " << qPrintable(name);
-        return found;
+        return namedControl<T>(*window, name);
     }
     QComboBox* meets() const { return control<QComboBox>(QStringLiteral("dblcboMeets")); }
     QComboBox* eventGroups(int generator) const

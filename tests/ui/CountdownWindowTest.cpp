@@ -3,6 +3,7 @@
 #include "ui/CountdownWindow.h"
 
 #include "FakeClock.h"
+#include "NamedControl.h"
 #include "RecordingCountdownOutput.h"
 
 #include "core/CountdownMessage.h"
@@ -32,10 +33,7 @@ protected:
     template <typename T>
     T* control(const char* name) const
     {
-        T* found = window.findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            ADD_FAILURE() << "no control " << name;
-        return found;
+        return namedControl<T>(window, name);
     }
     QSpinBox* spin(const char* name) const { return control<QSpinBox>(name); }
     // Lets whichever of the countdown's timers runs fire once, on the fake clock.

@@ -4,6 +4,7 @@
 #include "ui/ResultsWindow.h"
 
 #include "DemoMeetSeeder.h"
+#include "NamedControl.h"
 #include "ScratchDatabase.h"
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
@@ -78,10 +79,7 @@ public:
     template <typename T>
     T* control(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            ADD_FAILURE() << "no control " << name;
-        return found;
+        return namedControl<T>(*window, name);
     }
     CheckedComboBox* combo(const char* name) const { return control<CheckedComboBox>(name); }
     QRadioButton* radio(const char* group, const char* caption) const

@@ -1,4 +1,5 @@
 #include "FakeServerDiscovery.h"
+#include "NamedControl.h"
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
 
@@ -23,15 +24,6 @@ using namespace lumivane;
 using namespace lumivane::test;
 
 namespace {
-
-template <typename T>
-T* control(QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 // Answers the next modal scan window once its scan has found something: OK, or Cancel.
 void answerScanWindow(bool ok)
@@ -66,8 +58,8 @@ TEST(ServerScanWindow, ScansOnceItIsOnScreenAndOffersTheFirstLine)
     discovery.network = {QStringLiteral("Venue@192.168.1.20"), QStringLiteral("SCOREPC")};
     ServerScanWindow window(discovery);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Locate Server"));
-    auto* ok = control<QPushButton>(window, "btnOK");
-    auto* list = control<QListWidget>(window, "lstServers");
+    auto* ok = namedControl<QPushButton>(window, "btnOK");
+    auto* list = namedControl<QListWidget>(window, "lstServers");
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(window.selectedAddress().isEmpty());
 
@@ -83,10 +75,10 @@ TEST(ServerScanWindow, ScansOnceItIsOnScreenAndOffersTheFirstLine)
     // Scanning again with nothing to find leaves OK disabled; Cancel still answers Cancel.
     discovery.localAnswers = false;
     discovery.network.clear();
-    control<QPushButton>(window, "btnScan")->click();
+    namedControl<QPushButton>(window, "btnScan")->click();
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(ok->isEnabled());
-    control<QPushButton>(window, "btnCancel")->click();
+    namedControl<QPushButton>(window, "btnCancel")->click();
     EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
@@ -99,13 +91,13 @@ protected:
         list.setSelectedServer(current);
         window = std::make_unique<ServerRegistryWindow>(key, answers, discovery);
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return control<QToolButton>(*window, "sbtnNew")->isEnabled(); }, 5000));
-        grid = control<QTableWidget>(*window, "grdServers");
-        name = control<QLineEdit>(*window, "EditName");
-        ip = control<QLineEdit>(*window, "EditIP");
-        host = control<QLineEdit>(*window, "EditHost");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return namedControl<QToolButton>(*window, "sbtnNew")->isEnabled(); }, 5000));
+        grid = namedControl<QTableWidget>(*window, "grdServers");
+        name = namedControl<QLineEdit>(*window, "EditName");
+        ip = namedControl<QLineEdit>(*window, "EditIP");
+        host = namedControl<QLineEdit>(*window, "EditHost");
     }
-    bool enabled(const char* button) { return control<QWidget>(*window, button)->isEnabled(); }
+    bool enabled(const char* button) { return namedControl<QWidget>(*window, button)->isEnabled(); }
     QStringList savedNames() const
     {
         QStringList names;
@@ -134,7 +126,7 @@ TEST_F(ServerRegistryWindowTest, OpensOnTheServerInUseAndEnablesWhatCanBeDone)
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(name->text(), QStringLiteral("Gym A"));
     EXPECT_EQ(ip->text(), QStringLiteral("10.0.0.7"));
-    EXPECT_EQ(control<QComboBox>(*window, "dbcboLocation")->currentText(), QStringLiteral("LAN / WAN"));
+    EXPECT_EQ(namedControl<QComboBox>(*window, "dbcboLocation")->currentText(), QStringLiteral("LAN / WAN"));
     EXPECT_FALSE(enabled("sbtnSave"));
     EXPECT_FALSE(enabled("sbtnCancel"));
     EXPECT_TRUE(enabled("sbtnNew"));
@@ -191,7 +183,7 @@ TEST_F(ServerRegistryWindowTest, KeyboardCommandsComeBeforeTheFocusedControl)
 TEST_F(ServerRegistryWindowTest, AnInvalidIPIsMarkedWhenTheFieldIsLeft)
 {
     open({server("Gym A")}, QStringLiteral("Gym A"));
-    auto* marker = control<QLabel>(*window, "lblInvalidIP");
+    auto* marker = namedControl<QLabel>(*window, "lblInvalidIP");
     ip->clear();
     QTest::keyClicks(ip, QStringLiteral("10.0.300"));
     EXPECT_EQ(ip->text(), QStringLiteral("10.0.30")) << "the mask refuses what cannot become an address";
@@ -209,17 +201,17 @@ TEST_F(ServerRegistryWindowTest, LocateAddsTheFoundAddressAsANewEntryToRename)
     open({server("Gym A")}, QStringLiteral("Gym A"));
 
     answerScanWindow(true);
-    control<QPushButton>(*window, "btnScan")->click();
+    namedControl<QPushButton>(*window, "btnScan")->click();
     EXPECT_EQ(name->text(), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(ip->text(), QStringLiteral("192.168.1.20"));
     EXPECT_TRUE(host->text().isEmpty());
-    EXPECT_EQ(control<QComboBox>(*window, "dbcboLocation")->currentText(), QStringLiteral("LAN / WAN"));
+    EXPECT_EQ(namedControl<QComboBox>(*window, "dbcboLocation")->currentText(), QStringLiteral("LAN / WAN"));
     EXPECT_TRUE(enabled("sbtnSave")) << "still being entered";
     EXPECT_EQ(savedNames(), QStringList({QStringLiteral("Gym A")}));
 
     // Connect saves it and, as it is not the server in use, asks before changing.
     answers.yesNoAnswers = {true};
-    control<QPushButton>(*window, "btnOK")->click();
+    namedControl<QPushButton>(*window, "btnOK")->click();
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->selectedServer(), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(savedNames(), QStringList({QStringLiteral("192.168.1.20"), QStringLiteral("Gym A")}));
@@ -227,10 +219,10 @@ TEST_F(ServerRegistryWindowTest, LocateAddsTheFoundAddressAsANewEntryToRename)
     // A cancelled scan adds nothing.
     ServerRegistryWindow again(key, answers, discovery);
     again.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QToolButton>(again, "sbtnNew")->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namedControl<QToolButton>(again, "sbtnNew")->isEnabled(); }, 5000));
     answerScanWindow(false);
-    control<QPushButton>(again, "btnScan")->click();
-    EXPECT_FALSE(control<QToolButton>(again, "sbtnSave")->isEnabled());
+    namedControl<QPushButton>(again, "btnScan")->click();
+    EXPECT_FALSE(namedControl<QToolButton>(again, "sbtnSave")->isEnabled());
 }
 
 TEST_F(ServerRegistryWindowTest, ChangingTheServerInUseIsConfirmedKeepingItIsNot)
@@ -240,7 +232,7 @@ TEST_F(ServerRegistryWindowTest, ChangingTheServerInUseIsConfirmedKeepingItIsNot
     EXPECT_EQ(name->text(), QStringLiteral("Gym B"));
 
     answers.yesNoAnswers = {false};
-    control<QPushButton>(*window, "btnOK")->click();
+    namedControl<QPushButton>(*window, "btnOK")->click();
     ASSERT_EQ(answers.questions.size(), 1);
     EXPECT_EQ(answers.questions.first().caption, QStringLiteral("Change Database Warning"));
     EXPECT_EQ(answers.questions.first().text,
@@ -250,7 +242,7 @@ TEST_F(ServerRegistryWindowTest, ChangingTheServerInUseIsConfirmedKeepingItIsNot
     EXPECT_TRUE(window->isVisible());
 
     grid->setCurrentCell(0, 0);
-    control<QPushButton>(*window, "btnOK")->click();
+    namedControl<QPushButton>(*window, "btnOK")->click();
     EXPECT_EQ(answers.questions.size(), 1) << "the server in use needs no confirmation";
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->selectedServer(), QStringLiteral("Gym A"));
@@ -260,7 +252,7 @@ TEST_F(ServerRegistryWindowTest, DeletingTheLastEntryDisablesConnectAndDelete)
 {
     open({server("Only")}, QString());
     answers.yesNoAnswers = {true};
-    control<QToolButton>(*window, "sbtnDelete")->click();
+    namedControl<QToolButton>(*window, "sbtnDelete")->click();
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_FALSE(enabled("btnOK"));
     EXPECT_FALSE(enabled("sbtnDelete"));
@@ -280,12 +272,12 @@ TEST_F(ServerRegistryWindowTest, ANewEntryLeftUntouchedIsDroppedWhenTheOperatorM
         {"Locate",
          [this] {
              answerScanWindow(true);
-             control<QPushButton>(*window, "btnScan")->click();
+             namedControl<QPushButton>(*window, "btnScan")->click();
          },
          {QStringLiteral("Gym A"), QStringLiteral("Gym B"), QStringLiteral("192.168.1.20")},
          "192.168.1.20"},
         {"New again",
-         [this] { control<QToolButton>(*window, "sbtnNew")->click(); },
+         [this] { namedControl<QToolButton>(*window, "sbtnNew")->click(); },
          {QStringLiteral("Gym A"), QStringLiteral("Gym B"), QString()},
          ""},
         {"another row",
@@ -297,7 +289,7 @@ TEST_F(ServerRegistryWindowTest, ANewEntryLeftUntouchedIsDroppedWhenTheOperatorM
         SCOPED_TRACE(c.name);
         answers.messages.clear();
         open({server("Gym A"), server("Gym B")}, QStringLiteral("Gym A"));
-        control<QToolButton>(*window, "sbtnNew")->click();
+        namedControl<QToolButton>(*window, "sbtnNew")->click();
         c.moveOn();
         EXPECT_TRUE(answers.messages.isEmpty()) << "an untouched entry is not validated";
         QStringList rows;
@@ -311,9 +303,9 @@ TEST_F(ServerRegistryWindowTest, ANewEntryLeftUntouchedIsDroppedWhenTheOperatorM
     // Once the operator has typed into it, moving on posts it, and an incomplete one is refused.
     answers.messages.clear();
     open({server("Gym A"), server("Gym B")}, QStringLiteral("Gym A"));
-    control<QToolButton>(*window, "sbtnNew")->click();
+    namedControl<QToolButton>(*window, "sbtnNew")->click();
     QTest::keyClicks(name, QStringLiteral("Annex"));
-    control<QToolButton>(*window, "sbtnNew")->click();
+    namedControl<QToolButton>(*window, "sbtnNew")->click();
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(answers.messages.first().text,
               QStringLiteral("You must enter an IP Address or Hostname for this server."));

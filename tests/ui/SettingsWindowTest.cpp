@@ -2,6 +2,7 @@
 // ID in upper case, and saved however the window closes.
 #include "ui/SettingsWindow.h"
 
+#include "NamedControl.h"
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
 
@@ -36,10 +37,7 @@ protected:
     template <typename T>
     T* control(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            ADD_FAILURE() << "no control " << name;
-        return found;
+        return namedControl<T>(*window, name);
     }
     QLineEdit* unitId() const { return control<QLineEdit>("txtID"); }
     void typeUnitId(const char* keys) const
