@@ -58,10 +58,8 @@ int main(int argc, char* argv[])
             "DB is a SQLite file path or postgresql://host[:port]/database; PostgreSQL credentials come from\n"
             "PGUSER, PGPASSWORD, ~/.pgpass or a service file, never from the command line.\n"
             "REQUEST is a result request line as the results window queues it, for example\n"
-            "  "
-            "\"[F1][Vault][Events][Vault][1][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][1][0][0]["
-            "0]"
-            "\"\n"
+            "  \"[F1][Vault][Events][Vault][1][1][][][][][][0][0][0][1][-1][-1][-1]"
+            "[1.00][0.00][0.00][0.00][0][1][0][0][0]\"\n"
             "tsv (the default) prints place, name, team and score separated by tabs, one row a line;\n"
             "csv adds a header line; json prints an array of objects."));
     parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("the meet database"));
