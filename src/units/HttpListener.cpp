@@ -35,7 +35,7 @@ constexpr std::chrono::milliseconds AcceptPause{100};
 HttpListener::HttpListener(asio::io_context& io, tcp::endpoint endpoint, const DisplayUnitServiceConfig& config,
                            ServiceThreadEvents& events)
     : m_io(io), m_acceptor(io), m_retry(io, config.retryInterval, events, ServiceThreadEvents::Listener::Http),
-      m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events)
+      m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events), m_router(m_config)
 {
 }
 

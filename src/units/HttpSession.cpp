@@ -1,6 +1,5 @@
 #include "units/HttpSession.h"
 
-#include "units/BrowserUnitRoutes.h"
 #include "units/HttpListener.h"
 
 #include <algorithm>
@@ -96,12 +95,6 @@ void HttpSession::handle(const Request& request)
     m_answersHead = request.method() == http::verb::head;
     m_listener.requestRead(m_connection);
     UnitRequestRouter::Route route = m_listener.router().route(request);
-    if (route.reply.status == http::status::not_found) {
-        const std::string_view target(request.target().data(), request.target().size());
-        if (std::optional<HttpReply> page =
-                BrowserUnitRoutes::answer(target.substr(0, target.find('?')), request, m_listener.config()))
-            route.reply = std::move(*page);
-    }
     if (route.isCheck)
         m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
     else

@@ -1,5 +1,6 @@
 #include "units/UnitRequestRouter.h"
 
+#include "units/BrowserUnitRoutes.h"
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
 
@@ -30,9 +31,15 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
 {
     const std::string_view target(request.target().data(), request.target().size());
     const std::string_view path = target.substr(0, target.find('?'));
-    if (path != RemoteFunctionPath)
+    if (path != RemoteFunctionPath) {
+        if (std::optional<HttpReply> page = BrowserUnitRoutes::answer(path, request, m_config)) {
+            Route route;
+            route.reply = std::move(*page);
+            return route;
+        }
         return answer(http::status::not_found, TextType,
                       "There is nothing at this address; display units call /kestrova.\n");
+    }
     if (request.method() != http::verb::post) {
         Route route = answer(http::status::method_not_allowed, TextType, "/kestrova answers POST requests only.\n");
         route.reply.fields.emplace_back(http::field::allow, "POST");

@@ -11,6 +11,8 @@
 
 namespace lumivane {
 
+struct DisplayUnitServiceConfig;
+
 // An answer the service gives without the main thread.
 struct HttpReply {
     boost::beast::http::status status = boost::beast::http::status::ok;
@@ -22,9 +24,9 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> namedFields = {};
 };
 
-// Where one parsed HTTP request from a display unit goes: the path, the verb and the
-// XML-RPC call decide whether it is answered at once (an error, an unknown method) or
-// waits for the main thread's "check" reply for a unit ID. It touches nothing else; it
+// Where one parsed HTTP request goes: the path, the verb and the XML-RPC call decide
+// whether it is answered at once (an error, an unknown method, a browser's page) or waits
+// for the main thread's "check" reply for a unit ID. It touches nothing else; it
 // remembers the bodies of the "check" calls it has read, since a unit sends the same one
 // at every poll and reading the XML again would cost more than the rest of the request.
 // One router per I/O thread.
@@ -38,6 +40,9 @@ public:
         HttpReply reply; // otherwise: what to send back
     };
 
+    // The browser pages answer from what `config` names; it must outlive the router.
+    explicit UnitRequestRouter(const DisplayUnitServiceConfig& config) : m_config(config) {}
+
     Route route(const Request& request);
 
     // An XML-RPC message as the reply.
@@ -48,6 +53,7 @@ private:
     static constexpr std::size_t MaxRememberedBody = 1024;
     static constexpr qsizetype MaxRememberedCalls = 512;
 
+    const DisplayUnitServiceConfig& m_config;
     QHash<QByteArray, QString> m_checkCalls; // body -> unit ID
 };
 

@@ -1,7 +1,7 @@
 // The HTTP front as a byte stream: request lines, headers, chunked and sized bodies and
 // pipelined requests go through the parser the sessions use (a fresh one per request, the
-// same limits) and the router that dispatches them; a "check" gets its reply written the
-// way the listener writes it.
+// same limits) and the router that dispatches them (the units' calls and the browser
+// pages); a "check" gets its reply written the way the listener writes it.
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/UnitRequestRouter.h"
 #include "units/XmlReplyCache.h"
@@ -17,8 +17,10 @@ namespace http = boost::beast::http;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const DisplayUnitServiceConfig config;
-    UnitRequestRouter router;
+    DisplayUnitServiceConfig config;
+    // A folder that does not exist: picture names are checked, nothing is read from disk.
+    config.graphicsFolder = QStringLiteral("/nonexistent/lumivane-fuzz-graphics");
+    UnitRequestRouter router(config);
     XmlReplyCache replies;
     const char* next = reinterpret_cast<const char*>(data);
     std::size_t left = size;
