@@ -2,7 +2,9 @@
 // pipelined requests go through the parser the sessions use (a fresh one per request, the
 // same limits) and the router that dispatches them (the units' calls and the browser
 // pages); a "check" gets its reply written the way the listener writes it.
+#include "core/MonotonicClock.h"
 #include "units/DisplayUnitServiceConfig.h"
+#include "units/UnitHealthStore.h"
 #include "units/UnitRequestRouter.h"
 #include "units/XmlReplyCache.h"
 
@@ -17,7 +19,11 @@ namespace http = boost::beast::http;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The browser pages are served only with a health store to read.
+    static const SteadyClock clock;
+    static const UnitHealthStore health(clock);
     DisplayUnitServiceConfig config;
+    config.health = &health;
     // A folder that does not exist: picture names are checked, nothing is read from disk.
     config.graphicsFolder = QStringLiteral("/nonexistent/lumivane-fuzz-graphics");
     UnitRequestRouter router(config);
