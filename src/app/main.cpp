@@ -28,8 +28,9 @@ struct ProgramOptions {
     // --start: a scoreboard PC that must resume by itself presses Start once shown.
     const QCommandLineOption unattendedStart{
         QString::fromLatin1(lumivane::ProgramRestart::UnattendedStartOption),
-        QStringLiteral("Start the live-score generator once the window is shown; after a lost server connection, "
-                       "restart without waiting for the operator.")};
+        QStringLiteral("Start the live-score generator once the window is shown; wait for a database server that "
+                       "does not answer, and restart after a lost server connection, without waiting for the "
+                       "operator.")};
     // Not "--session": QApplication takes -session and --session for X11 session management.
     const QCommandLineOption primarySession{
         QStringLiteral("primary-session"),
@@ -78,7 +79,7 @@ int main(int argc, char* argv[])
     lumivane::ProcessRestart restart;
     lumivane::MainWindow window({messages, chooser, restart});
     app.setErrorHandler(&window.errorHandler());
-    window.errorHandler().setUnattended(parser.isSet(options.unattendedStart));
+    window.setUnattended(parser.isSet(options.unattendedStart));
     int result = 0;
     if (window.startUp()) {
         window.show();

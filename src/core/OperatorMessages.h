@@ -4,6 +4,8 @@
 
 namespace lumivane {
 
+class ServerRetryWait;
+
 enum class MessageIcon { Information, Warning, Error, Question };
 
 // A modal message box: caption, text (lines separated by "\n") and icon.
@@ -44,6 +46,10 @@ public:
     virtual bool askYesNo(const MessageText& message, bool noIsDefault) = 0;
     // A task dialog with Yes and No buttons; true for Yes, anything else counts as No.
     virtual bool askTaskDialog(const TaskDialogText& dialog) = 0;
+    // A notice with a Cancel button while a server that did not answer is waited for: it
+    // counts the wait down and closes by itself once the wait is over (true); false when
+    // the operator pressed Cancel.
+    virtual bool waitForServer(const ServerRetryWait& wait) = 0;
 };
 
 } // namespace lumivane

@@ -2,6 +2,7 @@
 
 #include "core/DbError.h"
 #include "core/OperatorMessages.h"
+#include "core/ServerRetryWait.h"
 #include "db/ConnectionDialogs.h"
 #include "db/DatabaseVersion.h"
 #include "db/LocalPostgres.h"
@@ -54,6 +55,10 @@ void ServerConnection::disconnect()
 
 void ServerConnection::connectToServer(bool& abort)
 {
+    // Unattended until the operator cancels a wait and so shows that someone is there.
+    std::optional<ServerRetryWait> unattended;
+    if (m_retryClock)
+        unattended.emplace(*m_retryClock);
     while (!abort) {
         quint32 version = 0;
         const Step step = [&] {
@@ -61,29 +66,34 @@ void ServerConnection::connectToServer(bool& abort)
             const auto ended = qScopeGuard([this] { Q_EMIT connectingEnded(); });
             return connectOnce(version);
         }();
-        switch (step) {
-        case Step::Connected:
+        if (step == Step::Connected)
             return;
-        case Step::NotRegistered:
-            ask(ConnectionDialogs::notRegistered(m_serverName), abort);
-            break;
-        case Step::UnableToConnect:
-            ask(ConnectionDialogs::unableToConnect(m_serverName, m_lastConnectError), abort);
-            break;
-        case Step::AliasMissing:
-            ask(ConnectionDialogs::aliasMissing(m_serverName), abort);
-            break;
-        case Step::AliasUnusable:
-            ask(ConnectionDialogs::aliasUnusable(m_serverName), abort);
-            break;
-        case Step::Older:
-            ask(ConnectionDialogs::olderDatabase(m_serverName, version), abort);
-            break;
-        case Step::Newer:
-            ask(ConnectionDialogs::newerDatabase(m_serverName, version), abort);
-            break;
-        }
+        if (step == Step::UnableToConnect && unattended && waitBeforeRetry(*unattended))
+            continue;
+        // Whoever answers a question is at the PC: from then on every failure is asked about.
+        unattended.reset();
+        ask(question(step, version), abort);
     }
+}
+
+TaskDialogText ServerConnection::question(Step step, quint32 version) const
+{
+    switch (step) {
+    case Step::NotRegistered:
+        return ConnectionDialogs::notRegistered(m_serverName);
+    case Step::UnableToConnect:
+        return ConnectionDialogs::unableToConnect(m_serverName, m_lastConnectError);
+    case Step::AliasMissing:
+        return ConnectionDialogs::aliasMissing(m_serverName);
+    case Step::AliasUnusable:
+        return ConnectionDialogs::aliasUnusable(m_serverName);
+    case Step::Older:
+        return ConnectionDialogs::olderDatabase(m_serverName, version);
+    case Step::Newer:
+    case Step::Connected: // never asked about
+        break;
+    }
+    return ConnectionDialogs::newerDatabase(m_serverName, version);
 }
 
 ServerConnection::Step ServerConnection::connectOnce(quint32& version)
@@ -96,10 +106,18 @@ ServerConnection::Step ServerConnection::connectOnce(quint32& version)
         return Step::NotRegistered;
     if (!connectTransports(*entry))
         return Step::UnableToConnect;
-    if (!aliasExists())
-        return Step::AliasMissing;
-    if (!openAlias(version))
-        return Step::AliasUnusable;
+    try {
+        if (!aliasExists())
+            return Step::AliasMissing;
+        if (!openAlias(version))
+            return Step::AliasUnusable;
+    } catch (const DbError& lost) {
+        // The server went away between the login and the checks (it is restarting or
+        // shutting down): it does not answer, whatever its meet database is like.
+        disconnect();
+        m_lastConnectError = lost.message();
+        return Step::UnableToConnect;
+    }
     if (version < schemaVersion())
         return Step::Older;
     if (version > schemaVersion())
@@ -206,7 +224,9 @@ bool ServerConnection::aliasExists()
                && m_session
                       ->query(QStringLiteral("select 1 from pg_database where datname = ?"), {m_alias.databaseName})
                       .next();
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
+        if (error.isConnectionLost())
+            throw;
         return false;
     }
 }
@@ -219,8 +239,10 @@ bool ServerConnection::openAlias(quint32& version)
         m_session.reset();
         version = readDatabaseVersion(*m_database);
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
         m_database.reset();
+        if (error.isConnectionLost())
+            throw;
         return false;
     }
 }
@@ -233,6 +255,12 @@ void ServerConnection::ask(const TaskDialogText& dialog, bool& abort)
         abort = true;
     if (abort)
         disconnect();
+}
+
+bool ServerConnection::waitBeforeRetry(ServerRetryWait& wait)
+{
+    wait.attemptFailed(m_serverName, m_lastConnectError);
+    return m_messages.waitForServer(wait);
 }
 
 bool ServerConnection::selectServer()

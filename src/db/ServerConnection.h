@@ -10,8 +10,10 @@
 
 namespace lumivane {
 
+class MonotonicClock;
 class OperatorMessages;
 class ServerChooser;
+class ServerRetryWait;
 struct ServerAddress;
 struct TaskDialogText;
 
@@ -47,6 +49,13 @@ public:
     // The open meet database; null until connectToServer succeeds and after selectServer.
     Database* database() const { return m_database.get(); }
 
+    // Nobody may be at the PC (an unattended start): a server that does not answer is tried
+    // again after the waits of ServerRetryWait on `clock`, with a notice that counts each
+    // wait down, until it answers or the operator cancels the notice and gets the usual
+    // question. Every other failure is asked about at once: the server did answer, and only
+    // a person can put right what it said (register the server, create or update its meet
+    // database).
+    void retryUnreachableServer(const MonotonicClock& clock) { m_retryClock = &clock; }
     // Repeats until the database of ServerName is open and of the expected schema version
     // (abort stays false), or until the operator declines to choose another server (abort
     // set). Does nothing when abort is already set.
@@ -79,15 +88,20 @@ private:
     Step connectOnce(quint32& version);
     bool connectTransports(const RegisteredServer& entry);
     bool tryPostgres(const ServerAddress& address);
+    // Both throw the DbError of a lost connection; any other failure is a plain false.
     bool aliasExists();
     bool openAlias(quint32& version);
     DatabaseTarget aliasTarget(const ServerAddress& address) const;
+    // What to ask the operator after a pass that ended in `step` (anything but Connected).
+    TaskDialogText question(Step step, quint32 version) const;
     void ask(const TaskDialogText& dialog, bool& abort);
+    bool waitBeforeRetry(ServerRetryWait& wait);
 
     SettingsKey m_key;
     OperatorMessages& m_messages;
     ServerChooser& m_chooser;
     MeetDatabaseAlias m_alias;
+    const MonotonicClock* m_retryClock = nullptr;
     QString m_serverName;
     QString m_lastConnectError;
     // The server reached by the last successful attempt; its meet database may not be open.

@@ -24,6 +24,9 @@ DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk:
 
 void DisplayUnitAttachment::start()
 {
+    // An unattended start listens before the window shows: its units keep their connections.
+    if (m_service.isRunning())
+        return;
     DisplayUnitServiceConfig config =
         m_config.value_or(DisplayUnitServiceConfig::fromSettings(m_lumivaneKey.subKey(QStringLiteral("Options"))));
     config.health = &m_health;

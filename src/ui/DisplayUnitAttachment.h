@@ -41,7 +41,8 @@ public:
     // Every polling unit's health and screen: the "Display units" panel and the pages read it.
     const UnitHealthStore& health() const { return m_health; }
 
-    // Listens for the units (the window is shown).
+    // Listens for the units (the window is shown, or an unattended start begins); listening
+    // already, it carries on.
     void start();
     // Stops listening and drops the queued commands (the window closes).
     void stop();

@@ -310,6 +310,12 @@ QWidget* MainWindow::buildStatusColumn()
     return column;
 }
 
+void MainWindow::setUnattended(bool unattended)
+{
+    m_unattended = unattended;
+    m_errorHandler.setUnattended(unattended);
+}
+
 bool MainWindow::startUp()
 {
     m_aborted = false;
@@ -321,6 +327,12 @@ bool MainWindow::startUp()
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
         connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
         connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
+        if (m_unattended) {
+            // The units keep their last screen (a unit with nothing to do gets 1001) while a
+            // server that is down is waited for, instead of finding nobody there.
+            m_displayUnits->start();
+            m_connection->retryUnreachableServer(m_clock);
+        }
         bool abort = false;
         if (m_connection->serverName().isEmpty())
             abort = !m_connection->selectServer();

@@ -59,6 +59,10 @@ public:
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Nobody may be at the PC (--start): before the server connection the display-unit
+    // service starts listening, a server that does not answer is waited for instead of
+    // asked about, and after a lost connection the program resumes by itself.
+    void setUnattended(bool unattended);
     // Start-up: reads the settings, has a server chosen when none is set, connects to it.
     // False when the program is to end without showing the window (aborted).
     bool startUp();
@@ -148,6 +152,7 @@ private:
     MeetTables m_tables;
     QTimer m_timer1;
     QTimer m_timer4;
+    bool m_unattended = false;
     bool m_aborted = false;
     bool m_shown = false;
     QList<QPointer<QWidget>> m_closeBeforeServerChange;

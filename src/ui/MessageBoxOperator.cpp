@@ -1,6 +1,7 @@
 #include "ui/MessageBoxOperator.h"
 
 #include "ui/MessageIcons.h"
+#include "ui/ServerWaitNotice.h"
 #include "ui/TaskDialog.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,12 @@ bool MessageBoxOperator::askYesNo(const MessageText& message, bool noIsDefault)
 bool MessageBoxOperator::askTaskDialog(const TaskDialogText& dialog)
 {
     return TaskDialog::ask(dialog, QApplication::activeWindow());
+}
+
+bool MessageBoxOperator::waitForServer(const ServerRetryWait& wait)
+{
+    ServerWaitNotice notice(wait, QApplication::activeWindow());
+    return notice.exec() == QDialog::Accepted;
 }
 
 } // namespace lumivane

@@ -6,7 +6,8 @@
 
 namespace lumivane {
 
-// The operator's messages as modal message boxes and task dialogs over the active window.
+// The operator's messages as modal message boxes, task dialogs and notices over the active
+// window.
 class MessageBoxOperator : public OperatorMessages {
 public:
     // countdownStep: how long one second of a closing message's countdown lasts (shorter
@@ -17,6 +18,7 @@ public:
     void showClosingMessage(const MessageText& message, int seconds) override;
     bool askYesNo(const MessageText& message, bool noIsDefault) override;
     bool askTaskDialog(const TaskDialogText& dialog) override;
+    bool waitForServer(const ServerRetryWait& wait) override;
 
 private:
     std::chrono::milliseconds m_countdownStep;

@@ -2,5 +2,6 @@ lumivane_add_test(NAME core_tests SOURCES
     CountdownTimerTest.cpp
     LumivaneOptionsTest.cpp
     ScoreFormatTest.cpp
+    ServerRetryWaitTest.cpp
     SetupValuesTest.cpp
 )

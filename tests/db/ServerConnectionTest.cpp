@@ -1,5 +1,6 @@
 #include "db/ServerConnection.h"
 
+#include "FakeClock.h"
 #include "RecordingRestart.h"
 #include "ScopedEnvironment.h"
 #include "ScratchDatabase.h"
@@ -34,6 +35,13 @@ public:
     {
         return std::make_unique<ServerConnection>(key, answers, chooser, alias);
     }
+    // The connection of a start with nobody at the PC (--start).
+    std::unique_ptr<ServerConnection> unattendedConnection(const MeetDatabaseAlias& alias = {})
+    {
+        auto unattended = connection(alias);
+        unattended->retryUnreachableServer(clock);
+        return unattended;
+    }
     // Runs the connection procedure; true when it ends connected.
     bool connect(ServerConnection& connection)
     {
@@ -46,6 +54,7 @@ public:
     SettingsKey key = SettingsKey::kestrova();
     ScriptedOperator answers;
     ScriptedServerChooser chooser;
+    FakeClock clock;
 };
 
 // A meet database of the given schema version.
@@ -447,4 +456,128 @@ TEST(ConnectionDialogs, SayWhatWentWrongInTheOperatorsWords)
               versionDialog(server, true, QStringLiteral("5.9.5.0")));
     EXPECT_EQ(ConnectionDialogs::newerDatabase(server, 0x05090700u),
               versionDialog(server, false, QStringLiteral("5.9.7.0")));
+}
+
+TEST(UnattendedServerConnection, AServerThatDoesNotAnswerIsWaitedForUntilItDoes)
+{
+    const MeetServer meet(SqlEngine::Sqlite);
+    QTemporaryDir folder;
+    // The meet file appears only during the third wait, as a server that comes back.
+    const QString later = folder.filePath(QStringLiteral("meet.sqlite"));
+    ConnectionScene scene;
+    scene.registerServers({{QStringLiteral("Gym A"), {}, later, QStringLiteral("Local PC")}});
+    scene.chooseServer(QStringLiteral("Gym A"));
+    scene.answers.waitAnswers = {true, true, true};
+    scene.answers.whileWaiting = [&] {
+        if (scene.answers.waitedMs.size() == 3) {
+            ASSERT_TRUE(QFile::copy(meet.scratch.target().filePath, later));
+        }
+    };
+
+    const auto connection = scene.unattendedConnection();
+    QSignalSpy attempts(connection.get(), &ServerConnection::connectingStarted);
+    ASSERT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());
+    EXPECT_TRUE(scene.answers.taskDialogs.isEmpty()) << "nobody is asked";
+    EXPECT_EQ(attempts.count(), 4);
+    EXPECT_EQ(scene.answers.waitedMs, (QList<qint64>{2000, 4000, 8000}));
+    EXPECT_EQ(scene.answers.waitNotices.first(),
+              QStringLiteral("Waiting for the Kestrova server Gym A\u2026 retrying in 2 s"));
+    for (const QString& reason : std::as_const(scene.answers.waitReasons))
+        EXPECT_TRUE(reason.contains(QStringLiteral("does not exist"))) << qPrintable(reason);
+    ASSERT_NE(connection->database(), nullptr);
+    EXPECT_TRUE(connection->database()->hasTable(QStringLiteral("Meets")));
+}
+
+TEST(UnattendedServerConnection, CancelBringsTheUsualQuestionAndTheOperatorIsAskedFromThenOn)
+{
+    ConnectionScene scene;
+    scene.registerServers({{QStringLiteral("Gym A"), {}, QStringLiteral("/nowhere/a.sqlite"), {}},
+                           {QStringLiteral("Gym B"), {}, QStringLiteral("/nowhere/b.sqlite"), {}}});
+    scene.chooseServer(QStringLiteral("Gym A"));
+    scene.answers.waitAnswers = {true, false};
+    // Yes, choose another: Gym B, which does not answer either; then No.
+    scene.answers.taskDialogAnswers = {true, false};
+    scene.chooser.choices = {QStringLiteral("Gym B")};
+
+    const auto connection = scene.unattendedConnection();
+    EXPECT_FALSE(scene.connect(*connection));
+    EXPECT_EQ(scene.answers.waitedMs, (QList<qint64>{2000, 4000}));
+    ASSERT_EQ(scene.answers.taskDialogs.size(), 2);
+    EXPECT_EQ(scene.answers.taskDialogs.at(0),
+              unableToConnectDialog(QStringLiteral("Gym A"), QStringLiteral("/nowhere/a.sqlite does not exist")));
+    EXPECT_EQ(scene.answers.taskDialogs.at(1),
+              unableToConnectDialog(QStringLiteral("Gym B"), QStringLiteral("/nowhere/b.sqlite does not exist")));
+    EXPECT_EQ(connection->database(), nullptr);
+}
+
+TEST(UnattendedServerConnection, WhatAServerThatAnswersSaysIsAskedAtOnce)
+{
+    // Waiting cannot put these right: someone has to register the server, or create or
+    // update its meet database.
+    const MeetServer older(SqlEngine::Sqlite, 0x05090500u);
+    ScratchDatabase empty(SqlEngine::Sqlite);
+    empty.open();
+    const struct {
+        const char* what;
+        QList<RegisteredServer> registered;
+        TaskDialogText question;
+    } cases[] = {
+        {"not registered", {}, notRegisteredDialog(QStringLiteral("Gym A"))},
+        {"older database",
+         {older.entry(QStringLiteral("Gym A"))},
+         versionDialog(QStringLiteral("Gym A"), true, QStringLiteral("5.9.5.0"))},
+        {"no DBVersion", {entryFor(empty, QStringLiteral("Gym A"))}, aliasUnusableDialog(QStringLiteral("Gym A"))},
+    };
+    for (const auto& c : cases) {
+        ConnectionScene scene;
+        scene.registerServers(c.registered);
+        scene.chooseServer(QStringLiteral("Gym A"));
+        scene.answers.waitAnswers = {true, true};
+        const auto connection = scene.unattendedConnection();
+        EXPECT_FALSE(scene.connect(*connection)) << c.what;
+        EXPECT_TRUE(scene.answers.waitedMs.isEmpty()) << c.what;
+        ASSERT_EQ(scene.answers.taskDialogs.size(), 1) << c.what;
+        EXPECT_EQ(scene.answers.taskDialogs.first(), c.question) << c.what;
+    }
+}
+
+TEST(ServerConnectionOnPostgres, AServerThatGoesAwayDuringTheChecksDoesNotAnswer)
+{
+    // Reading DBVersion ends the session, as a server that shuts down right after the login.
+    const MeetServer meet(SqlEngine::Postgres);
+    {
+        const auto db = meet.scratch.open();
+        db->exec(QStringLiteral("drop table DBVersion"));
+        // The sleep lets the session take the end it asked for before any row is sent.
+        db->exec(QStringLiteral("create function end_session() returns bigint language plpgsql as 'begin "
+                                "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(10); return 0; "
+                                "end'"));
+        db->exec(QStringLiteral("create view DBVersion as select end_session() as Version"));
+    }
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "operator at the PC");
+        ConnectionScene scene;
+        scene.registerServers({meet.entry(QStringLiteral("Going"))});
+        scene.chooseServer(QStringLiteral("Going"));
+        scene.answers.waitAnswers = {true};
+        scene.answers.whileWaiting = [&] {
+            const auto db = meet.scratch.open();
+            db->exec(QStringLiteral("drop view DBVersion"));
+            db->exec(QStringLiteral("create table DBVersion (Version bigint)"));
+            db->exec(QStringLiteral("insert into DBVersion values (%1)").arg(schemaVersion()));
+        };
+        const auto connection = unattended ? scene.unattendedConnection(meet.alias()) : scene.connection(meet.alias());
+        EXPECT_EQ(scene.connect(*connection), unattended);
+        if (unattended) {
+            EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
+            ASSERT_EQ(scene.answers.waitReasons.size(), 1);
+            EXPECT_TRUE(scene.answers.waitReasons.first().contains(QStringLiteral("terminating connection")))
+                << qPrintable(scene.answers.waitReasons.first());
+        } else {
+            ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+            EXPECT_EQ(scene.answers.taskDialogs.first(),
+                      unableToConnectDialog(QStringLiteral("Going"), connection->lastConnectError()))
+                << "not an unusable alias: the server went away";
+        }
+    }
 }

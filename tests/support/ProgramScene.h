@@ -44,6 +44,7 @@ public:
     bool start()
     {
         window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService});
+        window->setUnattended(unattended);
         if (auto* application = LumivaneApplication::instance())
             application->setErrorHandler(&window->errorHandler());
         return window->startUp();
@@ -90,6 +91,7 @@ public:
     RecordingRestart restart;
     MeetDatabaseAlias alias;
     DisplayUnitServiceConfig unitService = loopbackUnitService();
+    bool unattended = false; // as started with --start
     std::unique_ptr<MainWindow> window;
 };
 

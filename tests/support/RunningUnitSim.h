@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -34,8 +35,9 @@ public:
     }
 
     // Serves the program until unit-sim prints a record that is `wanted`; false when it ends
-    // or a minute passes first.
-    bool waitFor(const std::function<bool(const QJsonObject&)>& wanted)
+    // or the time (a minute unless said) passes first.
+    bool waitFor(const std::function<bool(const QJsonObject&)>& wanted,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         bool seen = false;
         serveUntil(
@@ -47,7 +49,7 @@ public:
                 }
                 return seen || m_process.state() == QProcess::NotRunning;
             },
-            std::chrono::seconds(60));
+            timeout);
         return seen;
     }
     // The last line printed, as it was printed.

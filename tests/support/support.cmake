@@ -4,6 +4,7 @@ add_library(lumivane_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeetBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkRelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrivatePostgres.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSandbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnitTestSupport.cpp

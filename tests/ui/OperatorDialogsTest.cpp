@@ -1,4 +1,7 @@
 // The message boxes and task dialogs the operator answers, as the real modal windows.
+#include "FakeClock.h"
+
+#include "core/ServerRetryWait.h"
 #include "ui/MessageBoxOperator.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumivane;
+using namespace lumivane::test;
 
 namespace {
 
@@ -198,4 +202,57 @@ TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
     EXPECT_TRUE(std::is_sorted(counts.crbegin(), counts.crend()) && !counts.contains(0))
         << qPrintable(seen.join(QLatin1String(", ")));
     EXPECT_EQ(shown, nullptr) << "the box is gone";
+}
+
+TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
+{
+    MessageBoxOperator messages;
+    FakeClock clock;
+    ServerRetryWait wait(clock);
+    wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
+    bool closedByItself = false;
+    onNextModal([&](QWidget& notice) {
+        auto* waiting = notice.findChild<QLabel*>(QStringLiteral("lblWaiting"));
+        auto* reason = notice.findChild<QLabel*>(QStringLiteral("lblReason"));
+        auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel"));
+        if (!waiting || !reason || !cancel) {
+            ADD_FAILURE() << "a control of the notice is missing";
+            notice.close();
+            return;
+        }
+        EXPECT_EQ(notice.objectName(), QStringLiteral("frmWaitingForServer"));
+        EXPECT_EQ(waiting->text(), QStringLiteral("Waiting for the Kestrova server Gym A\u2026 retrying in 2 s"));
+        EXPECT_EQ(reason->text(), QStringLiteral("The reason is:\nConnection refused"));
+        clock.advance(1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting->text().endsWith(QStringLiteral("retrying in 1 s")); }));
+        QPointer<QWidget> shown(&notice);
+        clock.advance(1000);
+        closedByItself = QTest::qWaitFor([&] { return !shown || !shown->isVisible(); });
+        if (!closedByItself && shown)
+            cancel->click();
+    });
+    EXPECT_TRUE(messages.waitForServer(wait));
+    EXPECT_TRUE(closedByItself);
+}
+
+TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
+{
+    MessageBoxOperator messages;
+    FakeClock clock;
+    ServerRetryWait wait(clock);
+    wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
+    const std::function<void(QWidget&)> ways[] = {
+        [](QWidget& notice) {
+            if (auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                cancel->click();
+            else
+                notice.close();
+        },
+        [](QWidget& notice) { QTest::keyClick(&notice, Qt::Key_Escape); },
+        [](QWidget& notice) { notice.close(); },
+    };
+    for (const auto& leave : ways) {
+        onNextModal(leave);
+        EXPECT_FALSE(messages.waitForServer(wait));
+    }
 }

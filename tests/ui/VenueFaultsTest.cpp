@@ -1,6 +1,7 @@
 // What goes wrong at a venue, against the whole program: the network between the units
 // and the generator goes away and comes back, another program holds the HTTP port at
-// start, the database server goes away in the middle of the polling rounds.
+// start, the database server goes away in the middle of the polling rounds or is still
+// away when an unattended PC starts.
 #include "NetworkRelay.h"
 #include "ProgramScene.h"
 #include "RunningUnitSim.h"
@@ -16,12 +17,14 @@
 #include "ui/LiveScoreGenerator.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <functional>
@@ -118,6 +121,60 @@ TEST_F(VenueFaults, AnHttpPortHeldByAnotherProgramIsServedOnceItIsFree)
     serveWhile([&] {
         RawHttpClient unit(port);
         EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+    });
+}
+
+// The server is still away when a PC started with --start comes up (after a reboot, or as
+// the successor of an instance that lost the server): nobody is asked, the display units
+// are answered while the server is waited for, and the program goes on once it answers.
+TEST(VenueFaultsUnattended, AServerAwayAtStartIsWaitedForWhileTheUnitsAreAnswered)
+{
+    ProgramScene scene;
+    ScratchDatabase meet(SqlEngine::Sqlite);
+    SmallClubMeet::build(*meet.createMeetSchema(), 1);
+    QTemporaryDir away;
+    const QString meetFile = away.filePath(QStringLiteral("meet.sqlite"));
+    ServerList list(SettingsKey::kestrova());
+    list.save({{QStringLiteral("Club Meet"), {}, meetFile, QStringLiteral("Local PC")}});
+    list.setSelectedServer(QStringLiteral("Club Meet"));
+    scene.unattended = true;
+
+    quint16 portWhileWaiting = 0;
+    std::unique_ptr<RawHttpClient> unit; // one connection, kept from the wait to the start
+    QList<int> answeredWhileWaiting;
+    scene.answers.waitAnswers = {true, true};
+    scene.answers.whileWaiting = [&] {
+        DisplayUnitService& service = scene.window->displayUnits().service();
+        ASSERT_TRUE(serveUntil([&] { return service.httpPort() != 0; }));
+        portWhileWaiting = service.httpPort();
+        EXPECT_FALSE(scene.window->isVisible());
+        serveWhile([&] {
+            if (!unit)
+                unit = std::make_unique<RawHttpClient>(portWhileWaiting);
+            const XmlRpcValue records = unit->check(QStringLiteral("F1"));
+            for (const XmlRpcValue& record : records.items())
+                answeredWhileWaiting << record.member(QStringLiteral("command"))->toInt();
+        });
+        // The server is back by the end of the second wait.
+        if (scene.answers.waitedMs.size() == 2) {
+            ASSERT_TRUE(QFile::copy(meet.target().filePath, meetFile));
+        }
+    };
+
+    ASSERT_TRUE(scene.startAndShow());
+    EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
+    EXPECT_EQ(scene.answers.waitedMs, (QList<qint64>{2000, 4000}));
+    EXPECT_EQ(answeredWhileWaiting, (QList<int>{1001, 1001})) << "nothing to do, on the unit's last screen";
+    EXPECT_EQ(scene.meets()->currentText(), QStringLiteral("Winter Classic"));
+
+    // Showing the window kept the service that answered during the wait, connection and all.
+    EXPECT_EQ(scene.window->displayUnits().service().httpPort(), portWhileWaiting);
+    scene.window->displayUnits().commands().queueRestartAdCycle();
+    serveWhile([&] {
+        ASSERT_TRUE(unit);
+        const XmlRpcValue records = unit->check(QStringLiteral("F1"));
+        ASSERT_EQ(records.items().size(), 1u);
+        EXPECT_EQ(records.items().front().member(QStringLiteral("command"))->toInt(), 1004);
     });
 }
 
