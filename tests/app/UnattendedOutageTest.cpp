@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace lumivane;
@@ -168,7 +169,7 @@ class Timeline {
 public:
     Timeline() { m_clock.start(); }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    void mark(const char* what) const
+    void mark(const std::string& what) const
     {
         std::cout << "[ outage   ] " << QString::number(m_clock.elapsed() / 1000.0, 'f', 1).toStdString() << " s  "
                   << what << std::endl;
@@ -300,7 +301,8 @@ TEST(UnattendedOutage, AfterTheServerIsBackNewScoresReachTheUnitEachOnceWithoutA
     EXPECT_GT(screen.nothingToDo, nothingToDoBefore + 1) << "answered throughout the wait";
 
     ASSERT_TRUE(server.start()) << server.log(QStringLiteral("pg_ctl")).toStdString();
-    timeline.mark("server back");
+    timeline.mark("server back; the successor answered the unit " + std::to_string(screen.nothingToDo)
+                  + " times meanwhile");
     const int liveRecordsBefore = screen.liveScoreRecords;
     const std::vector<PostedScore> after = post(meet, 2, 4);
     ASSERT_TRUE(unit.waitFor(watching([&] { return screen.liveScoreRecords > liveRecordsBefore; }), 120s)) << report();

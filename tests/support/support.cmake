@@ -4,11 +4,14 @@ add_library(lumivane_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeetBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkRelay.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PrivatePostgres.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSandbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnitTestSupport.cpp
 )
+if(UNIX)
+    # Runs PostgreSQL's server programs as Debian installs them.
+    target_sources(lumivane_test_support PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PrivatePostgres.cpp)
+endif()
 target_include_directories(lumivane_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(lumivane_test_support PUBLIC lumivane_companions lumivane_core GTest::gtest Qt6::Test)
 
