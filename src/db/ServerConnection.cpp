@@ -2,7 +2,6 @@
 
 #include "core/DbError.h"
 #include "core/OperatorMessages.h"
-#include "core/ServerRetryWait.h"
 #include "db/ConnectionDialogs.h"
 #include "db/DatabaseVersion.h"
 #include "db/LocalPostgres.h"
@@ -55,10 +54,16 @@ void ServerConnection::disconnect()
 
 void ServerConnection::connectToServer(bool& abort)
 {
-    // Unattended until the operator cancels a wait and so shows that someone is there.
-    std::optional<ServerRetryWait> unattended;
-    if (m_retryClock)
-        unattended.emplace(*m_retryClock);
+    runPasses(abort, std::nullopt);
+}
+
+void ServerConnection::connectUnattended(bool& abort, const MonotonicClock& clock)
+{
+    runPasses(abort, ServerRetryWait(clock));
+}
+
+void ServerConnection::runPasses(bool& abort, std::optional<ServerRetryWait> unattended)
+{
     while (!abort) {
         quint32 version = 0;
         const Step step = [&] {

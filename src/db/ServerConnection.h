@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServerRetryWait.h"
 #include "core/SettingsKey.h"
 #include "db/Database.h"
 #include "db/ServerList.h"
@@ -13,7 +14,6 @@ namespace lumivane {
 class MonotonicClock;
 class OperatorMessages;
 class ServerChooser;
-class ServerRetryWait;
 struct ServerAddress;
 struct TaskDialogText;
 
@@ -49,17 +49,17 @@ public:
     // The open meet database; null until connectToServer succeeds and after selectServer.
     Database* database() const { return m_database.get(); }
 
-    // Nobody may be at the PC (an unattended start): a server that does not answer is tried
-    // again after the waits of ServerRetryWait on `clock`, with a notice that counts each
-    // wait down, until it answers or the operator cancels the notice and gets the usual
-    // question. Every other failure is asked about at once: the server did answer, and only
-    // a person can put right what it said (register the server, create or update its meet
-    // database).
-    void retryUnreachableServer(const MonotonicClock& clock) { m_retryClock = &clock; }
     // Repeats until the database of ServerName is open and of the expected schema version
     // (abort stays false), or until the operator declines to choose another server (abort
     // set). Does nothing when abort is already set.
     void connectToServer(bool& abort);
+    // The same where nobody may be at the PC (an unattended start): a server that does not
+    // answer is tried again after the waits of ServerRetryWait on `clock`, with a notice
+    // that counts each wait down, until it answers or the operator cancels the notice and
+    // gets the usual question. Every other failure is asked about at once: the server did
+    // answer, and only a person can put right what it said (register the server, create or
+    // update its meet database).
+    void connectUnattended(bool& abort, const MonotonicClock& clock);
     // Drops the connection and lets the operator choose a server; on OK the choice becomes
     // ServerName and is stored at once. True when a server was chosen.
     bool selectServer();
@@ -85,6 +85,9 @@ Q_SIGNALS:
 private:
     enum class Step { Connected, NotRegistered, UnableToConnect, AliasMissing, AliasUnusable, Older, Newer };
 
+    // Passes until connected or given up; `unattended` holds the waits while nobody has
+    // answered a question yet.
+    void runPasses(bool& abort, std::optional<ServerRetryWait> unattended);
     Step connectOnce(quint32& version);
     bool connectTransports(const RegisteredServer& entry);
     bool tryPostgres(const ServerAddress& address);
@@ -101,7 +104,6 @@ private:
     OperatorMessages& m_messages;
     ServerChooser& m_chooser;
     MeetDatabaseAlias m_alias;
-    const MonotonicClock* m_retryClock = nullptr;
     QString m_serverName;
     QString m_lastConnectError;
     // The server reached by the last successful attempt; its meet database may not be open.

@@ -327,16 +327,17 @@ bool MainWindow::startUp()
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
         connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
         connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
+        bool abort = false;
+        if (m_connection->serverName().isEmpty())
+            abort = !m_connection->selectServer();
         if (m_unattended) {
             // The units keep their last screen (a unit with nothing to do gets 1001) while a
             // server that is down is waited for, instead of finding nobody there.
             m_displayUnits->start();
-            m_connection->retryUnreachableServer(m_clock);
+            m_connection->connectUnattended(abort, m_clock);
+        } else {
+            m_connection->connectToServer(abort);
         }
-        bool abort = false;
-        if (m_connection->serverName().isEmpty())
-            abort = !m_connection->selectServer();
-        m_connection->connectToServer(abort);
         m_aborted = abort;
     } catch (...) {
         m_aborted = true;

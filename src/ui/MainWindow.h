@@ -59,9 +59,10 @@ public:
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Nobody may be at the PC (--start): before the server connection the display-unit
-    // service starts listening, a server that does not answer is waited for instead of
-    // asked about, and after a lost connection the program resumes by itself.
+    // Nobody may be at the PC (--start): at start-up the display-unit service listens before
+    // the server connection and a server that does not answer is waited for instead of asked
+    // about; after a lost connection the program resumes by itself. "Manage Servers" asks
+    // as always: whoever clicks it is there.
     void setUnattended(bool unattended);
     // Start-up: reads the settings, has a server chosen when none is set, connects to it.
     // False when the program is to end without showing the window (aborted).

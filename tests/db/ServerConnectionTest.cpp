@@ -35,18 +35,18 @@ public:
     {
         return std::make_unique<ServerConnection>(key, answers, chooser, alias);
     }
-    // The connection of a start with nobody at the PC (--start).
-    std::unique_ptr<ServerConnection> unattendedConnection(const MeetDatabaseAlias& alias = {})
-    {
-        auto unattended = connection(alias);
-        unattended->retryUnreachableServer(clock);
-        return unattended;
-    }
     // Runs the connection procedure; true when it ends connected.
     bool connect(ServerConnection& connection)
     {
         bool abort = false;
         connection.connectToServer(abort);
+        return !abort;
+    }
+    // The same for a start with nobody at the PC (--start).
+    bool connectUnattended(ServerConnection& connection)
+    {
+        bool abort = false;
+        connection.connectUnattended(abort, clock);
         return !abort;
     }
 
@@ -474,9 +474,9 @@ TEST(UnattendedServerConnection, AServerThatDoesNotAnswerIsWaitedForUntilItDoes)
         }
     };
 
-    const auto connection = scene.unattendedConnection();
+    const auto connection = scene.connection();
     QSignalSpy attempts(connection.get(), &ServerConnection::connectingStarted);
-    ASSERT_TRUE(scene.connect(*connection)) << qPrintable(connection->lastConnectError());
+    ASSERT_TRUE(scene.connectUnattended(*connection)) << qPrintable(connection->lastConnectError());
     EXPECT_TRUE(scene.answers.taskDialogs.isEmpty()) << "nobody is asked";
     EXPECT_EQ(attempts.count(), 4);
     EXPECT_EQ(scene.answers.waitedMs, (QList<qint64>{2000, 4000, 8000}));
@@ -499,8 +499,8 @@ TEST(UnattendedServerConnection, CancelBringsTheUsualQuestionAndTheOperatorIsAsk
     scene.answers.taskDialogAnswers = {true, false};
     scene.chooser.choices = {QStringLiteral("Gym B")};
 
-    const auto connection = scene.unattendedConnection();
-    EXPECT_FALSE(scene.connect(*connection));
+    const auto connection = scene.connection();
+    EXPECT_FALSE(scene.connectUnattended(*connection));
     EXPECT_EQ(scene.answers.waitedMs, (QList<qint64>{2000, 4000}));
     ASSERT_EQ(scene.answers.taskDialogs.size(), 2);
     EXPECT_EQ(scene.answers.taskDialogs.at(0),
@@ -533,8 +533,8 @@ TEST(UnattendedServerConnection, WhatAServerThatAnswersSaysIsAskedAtOnce)
         scene.registerServers(c.registered);
         scene.chooseServer(QStringLiteral("Gym A"));
         scene.answers.waitAnswers = {true, true};
-        const auto connection = scene.unattendedConnection();
-        EXPECT_FALSE(scene.connect(*connection)) << c.what;
+        const auto connection = scene.connection();
+        EXPECT_FALSE(scene.connectUnattended(*connection)) << c.what;
         EXPECT_TRUE(scene.answers.waitedMs.isEmpty()) << c.what;
         ASSERT_EQ(scene.answers.taskDialogs.size(), 1) << c.what;
         EXPECT_EQ(scene.answers.taskDialogs.first(), c.question) << c.what;
@@ -566,8 +566,8 @@ TEST(ServerConnectionOnPostgres, AServerThatGoesAwayDuringTheChecksDoesNotAnswer
             db->exec(QStringLiteral("create table DBVersion (Version bigint)"));
             db->exec(QStringLiteral("insert into DBVersion values (%1)").arg(schemaVersion()));
         };
-        const auto connection = unattended ? scene.unattendedConnection(meet.alias()) : scene.connection(meet.alias());
-        EXPECT_EQ(scene.connect(*connection), unattended);
+        const auto connection = scene.connection(meet.alias());
+        EXPECT_EQ(unattended ? scene.connectUnattended(*connection) : scene.connect(*connection), unattended);
         if (unattended) {
             EXPECT_TRUE(scene.answers.taskDialogs.isEmpty());
             ASSERT_EQ(scene.answers.waitReasons.size(), 1);

@@ -178,6 +178,28 @@ TEST(VenueFaultsUnattended, AServerAwayAtStartIsWaitedForWhileTheUnitsAreAnswere
     });
 }
 
+TEST(VenueFaultsUnattended, ManageServersAsksAsAlwaysForWhoeverClicksItIsThere)
+{
+    ProgramScene scene;
+    ScratchDatabase meet(SqlEngine::Sqlite);
+    SmallClubMeet::build(*meet.createMeetSchema(), 1);
+    scene.registerServer(meet, QStringLiteral("Club Meet"));
+    ServerList list(SettingsKey::kestrova());
+    list.save(list.entries() << RegisteredServer{
+                  QStringLiteral("Elsewhere"), {}, QStringLiteral("/nowhere/meet.sqlite"), QStringLiteral("Local PC")});
+    scene.unattended = true;
+    ASSERT_TRUE(scene.startAndShow());
+
+    scene.chooser.choices = {QStringLiteral("Elsewhere")};
+    scene.answers.waitAnswers = {true};
+    scene.window->manageServers();
+    EXPECT_TRUE(scene.answers.waitedMs.isEmpty());
+    ASSERT_EQ(scene.answers.taskDialogs.size(), 1);
+    EXPECT_EQ(scene.answers.taskDialogs.first().instruction,
+              QStringLiteral("Lumivane was unable to connect to the server \"Elsewhere\"."));
+    EXPECT_EQ(scene.restart.terminated, 1) << "No ends the program, as always";
+}
+
 namespace {
 
 // The program on PostgreSQL with its rounds driven by the test, its server connection
