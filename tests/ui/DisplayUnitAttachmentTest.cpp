@@ -4,6 +4,7 @@
 
 #include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
+#include "NamedControl.h"
 #include "RecordingRestart.h"
 #include "ScratchServerEntry.h"
 #include "ScriptedOperator.h"
@@ -48,7 +49,7 @@ protected:
     template <typename T>
     T* control(const char* name) const
     {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        return namedControl<T>(*window, name);
     }
     QStringList lstIP() const
     {
