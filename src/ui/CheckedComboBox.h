@@ -95,6 +95,7 @@ private:
     int m_checkedCount = 0;
     int m_loading = 0;
     int m_anchor = -1;
+    bool m_pressedInList = false; // the left button went down on the open list
     bool m_allowNone = false;
     bool m_allLocked = false;
 };
