@@ -237,29 +237,44 @@ void CheckedComboBox::reloadItems(bool checkAllItems)
 {
     if (!canUseRecords())
         return;
-    {
-        LoadingScope loading(m_loading, m_records);
-        QStringList values;
-        for (int row = 0; row < m_records->rowCount(); ++row)
-            values << m_records->value(row, m_dataField).toString();
-        m_records->setCurrentRow(0);
-        if (values != m_loadedValues) {
-            m_loadedValues = values;
-            m_items->clear();
-            for (const QString& value : std::as_const(values)) {
-                auto* item = new QStandardItem(value);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-                m_items->appendRow(item);
-            }
-            m_checkedCount = 0;
-            m_anchor = -1;
-            if (checkAllItems)
-                checkAll();
-            else
-                checkNone();
-        }
+    try {
+        loadItems(checkAllItems);
+    } catch (...) {
+        // The owner hears of every reload, also of one that failed half way (an owner's
+        // handler of the checking, for instance): its choices follow the items there are.
+        announceReload();
+        throw;
     }
+    announceReload();
+}
+
+void CheckedComboBox::loadItems(bool checkAllItems)
+{
+    LoadingScope loading(m_loading, m_records);
+    QStringList values;
+    for (int row = 0; row < m_records->rowCount(); ++row)
+        values << m_records->value(row, m_dataField).toString();
+    m_records->setCurrentRow(0);
+    if (values == m_loadedValues)
+        return;
+    m_loadedValues = values;
+    m_items->clear();
+    for (const QString& value : std::as_const(values)) {
+        auto* item = new QStandardItem(value);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        m_items->appendRow(item);
+    }
+    m_checkedCount = 0;
+    m_anchor = -1;
+    if (checkAllItems)
+        checkAll();
+    else
+        checkNone();
+}
+
+void CheckedComboBox::announceReload()
+{
     updateText();
     Q_EMIT selectChange();
 }

@@ -82,6 +82,10 @@ protected:
 private:
     void updateText();
     bool canUseRecords() const;
+    // The walk of a reload, under the Loading flag; the items are rebuilt when the values
+    // differ from the loaded ones.
+    void loadItems(bool checkAll);
+    void announceReload();
     void setState(int index, bool checked);
 
     QComboBox* m_dropDown = nullptr;

@@ -2,6 +2,7 @@
 // lock, which record it leaves current, and how it lists the checked values.
 #include "ui/CheckedComboBox.h"
 
+#include "core/DbError.h"
 #include "ui/RecordListModel.h"
 
 #include <QAbstractItemView>
@@ -329,4 +330,25 @@ TEST(CheckedComboBox, OpeningTheListWithAClickChecksNothing)
     EXPECT_EQ(scene.combo.text(), QStringLiteral("D"));
     EXPECT_TRUE(list->isVisible()) << "the list stays open";
     dropDown->hidePopup();
+}
+
+TEST(CheckedComboBox, AFailedReloadStillTellsItsOwner)
+{
+    RecordListModel records;
+    records.setRecords(gyms());
+    CheckedComboBox combo;
+    combo.setRecords(&records);
+    combo.setDataField(QStringLiteral("Short_Name"));
+    // The owner's handler fails on the checking that the reload does, as a database error
+    // while it refreshes what depends on the choice would.
+    int heard = 0;
+    QObject::connect(&combo, &CheckedComboBox::selectChange, &combo, [&] {
+        if (++heard == 1)
+            throw DbError(DbError::StatementFailed, QStringLiteral("the level list could not be read"));
+    });
+    EXPECT_THROW(combo.reloadItems(true), DbError);
+    EXPECT_EQ(heard, 2) << "the end of the reload is told after the error as well";
+    EXPECT_FALSE(combo.isLoading());
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.text(), QStringLiteral("All"));
 }
