@@ -1,9 +1,9 @@
 #include "ui/CountdownWindow.h"
 
 #include "core/CountdownMessage.h"
+#include "ui/EvenlySpacedFont.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,12 +39,12 @@ QLabel* label(const QString& objectName, const QString& text)
     return label;
 }
 
-// A memo in the fixed-pitch font, so its columns line up with the rulers.
-QPlainTextEdit* memo(const QString& objectName, const QStringList& lines, bool readOnly)
+// A memo in an evenly spaced font, so that its columns line up with the rulers.
+QPlainTextEdit* memo(const QString& objectName, const QStringList& lines, bool readOnly, const QFont& font)
 {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(objectName);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setFont(font);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setPlainText(lines.join(QLatin1Char('\n')));
     edit->setReadOnly(readOnly);
@@ -142,13 +142,14 @@ QWidget* CountdownWindow::buildTimeRemaining()
 
 QWidget* CountdownWindow::buildMessages()
 {
-    m_memCountdown = memo(QStringLiteral("memCountdown"), defaultCountdownLines(), false);
-    m_memRestart = memo(QStringLiteral("memRestart"), defaultRestartLines(), false);
-    auto* columns = memo(QStringLiteral("Memo1"), messageColumnRuler(), true);
-    auto* lines = memo(QStringLiteral("Memo2"), messageLineNumbers(), true);
+    const QFont messageFont = evenlySpacedFont(font());
+    m_memCountdown = memo(QStringLiteral("memCountdown"), defaultCountdownLines(), false, messageFont);
+    m_memRestart = memo(QStringLiteral("memRestart"), defaultRestartLines(), false, messageFont);
+    auto* columns = memo(QStringLiteral("Memo1"), messageColumnRuler(), true, messageFont);
+    auto* lines = memo(QStringLiteral("Memo2"), messageLineNumbers(), true, messageFont);
 
     // The message grid, 12 lines by 32 characters, as a guide: the memos take any text.
-    const QFontMetrics fixed(m_memCountdown->font());
+    const QFontMetrics fixed(messageFont);
     const int gridWidth = fixed.horizontalAdvance(QString(MessageCharsPerLine + 2, QLatin1Char('0')));
     const int gridHeight = textHeight(m_memCountdown, MessageLines + 1);
     for (QPlainTextEdit* message : {m_memCountdown, m_memRestart})

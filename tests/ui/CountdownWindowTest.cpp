@@ -7,9 +7,11 @@
 #include "RecordingCountdownOutput.h"
 
 #include "core/CountdownMessage.h"
+#include "ui/EvenlySpacedFont.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +27,18 @@ using namespace lumivane;
 using namespace lumivane::test;
 
 namespace {
+
+// Narrow, wide and blank characters take the same width, so the message's columns line up
+// with the rulers (whatever Qt's fixed-pitch flag says of the font).
+void expectEvenAdvances(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal wide = metrics.horizontalAdvance(QLatin1Char('W'));
+    EXPECT_GT(wide, 0);
+    for (const QChar c : QStringLiteral("il.|' M@m0_"))
+        EXPECT_NEAR(metrics.horizontalAdvance(c), wide, 0.01)
+            << QString(c).toStdString() << " in " << font.family().toStdString();
+}
 
 class CountdownWindowTest : public ::testing::Test {
 protected:
@@ -109,7 +123,7 @@ TEST_F(CountdownWindowTest, OpensWithEveryControlOfTheCountdown)
         auto* memo = control<QPlainTextEdit>(m.name);
         EXPECT_EQ(memo->toPlainText(), m.lines.join(QLatin1Char('\n')));
         EXPECT_EQ(memo->isReadOnly(), m.readOnly);
-        EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+        expectEvenAdvances(memo->font());
     }
     EXPECT_EQ(control<QLabel>("lblLines")->text(), QStringLiteral("12"));
     EXPECT_EQ(control<QLabel>("lblChars")->text(), QStringLiteral("32"));
@@ -196,4 +210,15 @@ TEST_F(CountdownWindowTest, RestartBoxOpensTheRestartPeriodAndItsCaption)
     QTest::mouseClick(control<QPushButton>("btnStop"), Qt::LeftButton);
     EXPECT_FALSE(counting());
     EXPECT_EQ(output.queued.back().Status, 0);
+}
+
+TEST(EvenlySpacedFont, PassesOverAFontWhoseCharactersDifferInWidth)
+{
+    QFont proportional(QStringLiteral("sans-serif"));
+    proportional.setStyleHint(QFont::SansSerif);
+    ASSERT_FALSE(hasEvenAdvances(proportional)) << proportional.family().toStdString();
+    const QFont even = evenlySpacedFont(QApplication::font());
+    expectEvenAdvances(even);
+    EXPECT_EQ(firstEvenlySpaced({proportional, even}), even);
+    EXPECT_EQ(firstEvenlySpaced({proportional}), proportional) << "none is evenly spaced: the first";
 }
