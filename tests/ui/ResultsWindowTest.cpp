@@ -545,6 +545,22 @@ TEST_P(ResultsWindowOnDemoMeet, StartCyclesTheQueueSevenRowsAScreen)
     EXPECT_FALSE(scene.control<QWidget>("btnStop")->isEnabled());
     EXPECT_TRUE(scene.takeQueued().isEmpty()) << "the last screen stays on the units";
 
+    // Stopped half way through the first line's rows, which is then removed: Start begins
+    // again with the line that is first now.
+    QStringList namesShown;
+    for (const ResultsRow& row : shown.Rows)
+        namesShown << row.Name;
+    auto* queue = scene.control<QListWidget>("lstQueue");
+    queue->clearSelection();
+    queue->item(0)->setSelected(true);
+    scene.click("btnRemove");
+    ASSERT_EQ(scene.lines(), QStringList{lines.at(1)});
+    start->click();
+    window.showNextScreen();
+    EXPECT_EQ(scene.takeQueued(), QStringList({"F1:1022", "A2:1022"}));
+    EXPECT_EQ(shown.ResType, 1);
+    EXPECT_EQ(shown.Title, QStringLiteral("Teams"));
+    EXPECT_EQ(screenRows(shown), rowsOf(teams, 0, 3, true, namesShown));
 }
 
 TEST_P(ResultsWindowOnDemoMeet, ClearAndCloseClearTheUnitInTheBox)
