@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <utility>
 
 namespace lumivane {
 
@@ -236,29 +237,44 @@ void CheckedComboBox::reloadItems(bool checkAllItems)
 {
     if (!canUseRecords())
         return;
-    {
-        LoadingScope loading(m_loading, m_records);
-        QStringList values;
-        for (int row = 0; row < m_records->rowCount(); ++row)
-            values << m_records->value(row, m_dataField).toString();
-        m_records->setCurrentRow(0);
-        if (values != m_loadedValues) {
-            m_loadedValues = values;
-            m_items->clear();
-            for (const QString& value : std::as_const(values)) {
-                auto* item = new QStandardItem(value);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-                m_items->appendRow(item);
-            }
-            m_checkedCount = 0;
-            m_anchor = -1;
-            if (checkAllItems)
-                checkAll();
-            else
-                checkNone();
-        }
+    try {
+        loadItems(checkAllItems);
+    } catch (...) {
+        // The owner hears of every reload, also of one that failed half way (an owner's
+        // handler of the checking, for instance): its choices follow the items there are.
+        announceReload();
+        throw;
     }
+    announceReload();
+}
+
+void CheckedComboBox::loadItems(bool checkAllItems)
+{
+    LoadingScope loading(m_loading, m_records);
+    QStringList values;
+    for (int row = 0; row < m_records->rowCount(); ++row)
+        values << m_records->value(row, m_dataField).toString();
+    m_records->setCurrentRow(0);
+    if (values == m_loadedValues)
+        return;
+    m_loadedValues = values;
+    m_items->clear();
+    for (const QString& value : std::as_const(values)) {
+        auto* item = new QStandardItem(value);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        m_items->appendRow(item);
+    }
+    m_checkedCount = 0;
+    m_anchor = -1;
+    if (checkAllItems)
+        checkAll();
+    else
+        checkNone();
+}
+
+void CheckedComboBox::announceReload()
+{
     updateText();
     Q_EMIT selectChange();
 }
@@ -337,13 +353,27 @@ void CheckedComboBox::updateText()
 bool CheckedComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     QAbstractItemView* list = m_dropDown->view();
-    if (watched == list->viewport()
-        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = list->indexAt(mouse->position().toPoint());
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && index.isValid())
-            clickItem(index.row(), mouse->modifiers());
-        return true; // the list stays open
+    if (watched == list && event->type() == QEvent::Show)
+        m_pressedInList = false;
+    if (watched == list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // the second press of a double click
+            m_pressedInList = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            return event->type() == QEvent::MouseButtonDblClick;
+        case QEvent::MouseButtonRelease: {
+            // Only a press and a release in the list click an item: the release of the click
+            // that opened the list comes here too, wherever the list covers the pointer.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool pressedHere = std::exchange(m_pressedInList, false);
+            const QModelIndex index = list->indexAt(mouse->position().toPoint());
+            if (pressedHere && mouse->button() == Qt::LeftButton && index.isValid())
+                clickItem(index.row(), mouse->modifiers());
+            return true; // the list stays open
+        }
+        default:
+            break;
+        }
     }
     if (watched == list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

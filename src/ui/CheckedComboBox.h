@@ -82,6 +82,10 @@ protected:
 private:
     void updateText();
     bool canUseRecords() const;
+    // The walk of a reload, under the Loading flag; the items are rebuilt when the values
+    // differ from the loaded ones.
+    void loadItems(bool checkAll);
+    void announceReload();
     void setState(int index, bool checked);
 
     QComboBox* m_dropDown = nullptr;
@@ -95,6 +99,7 @@ private:
     int m_checkedCount = 0;
     int m_loading = 0;
     int m_anchor = -1;
+    bool m_pressedInList = false; // the left button went down on the open list
     bool m_allowNone = false;
     bool m_allLocked = false;
 };

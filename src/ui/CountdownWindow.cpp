@@ -1,9 +1,10 @@
 #include "ui/CountdownWindow.h"
 
 #include "core/CountdownMessage.h"
+#include "ui/EvenlySpacedFont.h"
+#include "ui/MessageGridRulers.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,8 +14,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace lumivane {
 
@@ -39,12 +42,12 @@ QLabel* label(const QString& objectName, const QString& text)
     return label;
 }
 
-// A memo in the fixed-pitch font, so its columns line up with the rulers.
-QPlainTextEdit* memo(const QString& objectName, const QStringList& lines, bool readOnly)
+// A memo in an evenly spaced font, so that its columns line up with the rulers.
+QPlainTextEdit* memo(const QString& objectName, const QStringList& lines, bool readOnly, const QFont& font)
 {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(objectName);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setFont(font);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setPlainText(lines.join(QLatin1Char('\n')));
     edit->setReadOnly(readOnly);
@@ -58,9 +61,16 @@ QPlainTextEdit* memo(const QString& objectName, const QStringList& lines, bool r
     return edit;
 }
 
+// The height a memo needs to show `lines` lines: laid out as the memo lays out its lines,
+// whose height the font's hinting may round up past its line spacing.
 int textHeight(const QPlainTextEdit* edit, int lines)
 {
-    return QFontMetrics(edit->font()).lineSpacing() * lines + 2 * int(edit->document()->documentMargin()) + 4;
+    QTextLayout layout(QStringLiteral("0"), edit->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return qCeil(line.height() * lines) + 2 * qCeil(edit->document()->documentMargin()) + 4;
 }
 
 } // namespace
@@ -142,19 +152,20 @@ QWidget* CountdownWindow::buildTimeRemaining()
 
 QWidget* CountdownWindow::buildMessages()
 {
-    m_memCountdown = memo(QStringLiteral("memCountdown"), defaultCountdownLines(), false);
-    m_memRestart = memo(QStringLiteral("memRestart"), defaultRestartLines(), false);
-    auto* columns = memo(QStringLiteral("Memo1"), messageColumnRuler(), true);
-    auto* lines = memo(QStringLiteral("Memo2"), messageLineNumbers(), true);
+    const QFont messageFont = evenlySpacedFont(font());
+    m_memCountdown = memo(QStringLiteral("memCountdown"), defaultCountdownLines(), false, messageFont);
+    m_memRestart = memo(QStringLiteral("memRestart"), defaultRestartLines(), false, messageFont);
+    auto* columns = memo(QStringLiteral("Memo1"), messageColumnRuler(), true, messageFont);
+    auto* lines = memo(QStringLiteral("Memo2"), messageLineNumbers(), true, messageFont);
 
     // The message grid, 12 lines by 32 characters, as a guide: the memos take any text.
-    const QFontMetrics fixed(m_memCountdown->font());
+    const QFontMetrics fixed(messageFont);
     const int gridWidth = fixed.horizontalAdvance(QString(MessageCharsPerLine + 2, QLatin1Char('0')));
     const int gridHeight = textHeight(m_memCountdown, MessageLines + 1);
     for (QPlainTextEdit* message : {m_memCountdown, m_memRestart})
         message->setMinimumSize(gridWidth + 24, gridHeight + 8);
-    columns->setFixedHeight(textHeight(columns, 2));
-    lines->setFixedWidth(fixed.horizontalAdvance(QStringLiteral("000")) + 8);
+    columns->resize(gridWidth, textHeight(columns, 2));
+    lines->resize(fixed.horizontalAdvance(QStringLiteral("000")) + 8, textHeight(lines, MessageLines));
 
     m_pgCountdown = new QTabWidget;
     m_pgCountdown->setObjectName(QStringLiteral("pgCountdown"));
@@ -179,13 +190,17 @@ QWidget* CountdownWindow::buildMessages()
     sizes->addWidget(label(QStringLiteral("lblChars"), QString::number(MessageCharsPerLine)));
     sizes->addStretch(1);
 
+    // The rulers sit in the room kept free for them, placed on the memos' grid.
     auto* group = new QGroupBox(QStringLiteral("Graphic message to be displayed"));
     group->setObjectName(QStringLiteral("grpMessage"));
     auto* grid = new QGridLayout(group);
+    grid->setSpacing(0);
     grid->addLayout(sizes, 0, 0, 1, 2);
-    grid->addWidget(columns, 1, 1);
-    grid->addWidget(lines, 2, 0, Qt::AlignBottom);
+    const int gaps = 2 * MessageGridRulers::Gap;
+    grid->addItem(new QSpacerItem(0, columns->height() + gaps, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 1);
+    grid->addItem(new QSpacerItem(lines->width() + gaps, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 2, 0);
     grid->addWidget(m_pgCountdown, 2, 1);
+    new MessageGridRulers(columns, lines, {m_memCountdown, m_memRestart}, group);
     return group;
 }
 

@@ -4,6 +4,7 @@
 #include "results/RequestFields.h"
 #include "results/RequestText.h"
 #include "results/ResultRequestError.h"
+#include "ui/Accessibility.h"
 #include "ui/CheckedComboBox.h"
 #include "ui/RecordListModel.h"
 #include "units/DisplayCommands.h"
@@ -158,6 +159,7 @@ ResultsWindow::ResultsWindow(ResultsWindowServices services, std::optional<int> 
 {
     setObjectName(QStringLiteral("frmResultsGraphic"));
     setWindowTitle(QStringLiteral("Display Results"));
+    announceAsWindow(staticMetaObject);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setSingleShot(false);
 
@@ -213,9 +215,11 @@ QWidget* ResultsWindow::buildMeetRows()
         m_dblcboMeet[m]->setMinimumWidth(260);
         m_editPct[m] = spin(QStringLiteral("EditPct%1").arg(number), 1, 100, 100);
         m_editPct[m]->setSuffix(QStringLiteral(" %"));
+        nameControl(m_editPct[m], QStringLiteral("Meet #%1 percentage").arg(number));
         if (m == 0) {
-            grid->addWidget(label(QStringLiteral("Meet #1")), 0, 0);
+            grid->addWidget(labelControl(label(QStringLiteral("Meet #1")), m_dblcboMeet[m]), 0, 0);
         } else {
+            nameControl(m_dblcboMeet[m], QStringLiteral("Meet #%1").arg(number));
             m_chkMeet[m] = checkBox(QStringLiteral("chkMeet%1").arg(number), QStringLiteral("Meet #%1").arg(number));
             m_chkMeet[m]->setEnabled(m == 1);
             m_dblcboMeet[m]->setEnabled(false);
@@ -249,18 +253,18 @@ QWidget* ResultsWindow::buildSelectionRows()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    grid->addWidget(label(QStringLiteral("Event Group:")), 0, 0);
+    grid->addWidget(labelControl(label(QStringLiteral("Event Group:")), m_dblcboEvents), 0, 0);
     grid->addWidget(m_dblcboEvents, 0, 1);
-    grid->addWidget(label(QStringLiteral("Event:")), 0, 2);
+    grid->addWidget(labelControl(label(QStringLiteral("Event:")), m_cboEvents), 0, 2);
     grid->addWidget(m_cboEvents, 0, 3);
     grid->addWidget(m_btnAddEvent, 0, 4);
-    grid->addWidget(label(QStringLiteral("Session:")), 1, 0);
+    grid->addWidget(labelControl(label(QStringLiteral("Session:")), m_chkcboSession), 1, 0);
     grid->addWidget(m_chkcboSession, 1, 1);
-    grid->addWidget(m_lblLevel, 1, 2);
+    grid->addWidget(labelControl(m_lblLevel, m_chkcboLevels), 1, 2);
     grid->addWidget(m_chkcboLevels, 1, 3, 1, 2);
-    grid->addWidget(label(QStringLiteral("Age Group:")), 2, 0);
+    grid->addWidget(labelControl(label(QStringLiteral("Age Group:")), m_chkcboAges), 2, 0);
     grid->addWidget(m_chkcboAges, 2, 1);
-    grid->addWidget(m_lblGym, 2, 2);
+    grid->addWidget(labelControl(m_lblGym, m_chkcboGyms), 2, 2);
     grid->addWidget(m_chkcboGyms, 2, 3, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -308,26 +312,26 @@ QWidget* ResultsWindow::buildTeamOptions()
     auto* teamIds = new QVBoxLayout;
     teamIds->setSpacing(2);
     teamIds->addWidget(m_lblSpecific);
-    teamIds->addWidget(m_lblIdToUse);
+    teamIds->addWidget(labelControl(m_lblIdToUse, m_chkcboTeamID));
     teamIds->addWidget(m_chkcboTeamID);
     teamIds->addStretch(1);
 
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(6);
     numbers->setVerticalSpacing(2);
-    numbers->addWidget(m_lblCount, 0, 0);
+    numbers->addWidget(labelControl(m_lblCount, m_editCount), 0, 0);
     numbers->addWidget(m_editCount, 0, 1);
     numbers->addWidget(m_lblAllCount, 0, 2);
-    numbers->addWidget(label(QStringLiteral("All-arounders:")), 1, 0);
+    numbers->addWidget(labelControl(label(QStringLiteral("All-arounders:")), m_editAA), 1, 0);
     numbers->addWidget(m_editAA, 1, 1);
     numbers->addWidget(m_lblAllAA, 1, 2);
-    numbers->addWidget(label(QStringLiteral("Places to show:")), 2, 0);
+    numbers->addWidget(labelControl(label(QStringLiteral("Places to show:")), m_editPlaces), 2, 0);
     numbers->addWidget(m_editPlaces, 2, 1);
     numbers->addWidget(label(QStringLiteral("(0 for all)")), 2, 2);
-    numbers->addWidget(label(QStringLiteral("Unit ID:")), 3, 0);
+    numbers->addWidget(labelControl(label(QStringLiteral("Unit ID:")), m_txtID), 3, 0);
     numbers->addWidget(m_txtID, 3, 1);
     numbers->addWidget(label(QStringLiteral("(leave blank for all)")), 3, 2);
-    numbers->addWidget(label(QStringLiteral("Title:")), 4, 0);
+    numbers->addWidget(labelControl(label(QStringLiteral("Title:")), m_editTitle), 4, 0);
     numbers->addWidget(m_editTitle, 4, 1, 1, 2);
 
     auto* checks = new QVBoxLayout;
@@ -394,7 +398,7 @@ QWidget* ResultsWindow::buildQueueRows()
 
     auto* timing = new QHBoxLayout;
     timing->setSpacing(6);
-    timing->addWidget(label(QStringLiteral("Time between result screens:")));
+    timing->addWidget(labelControl(label(QStringLiteral("Time between result screens:")), m_spinTime));
     timing->addWidget(m_spinTime);
     timing->addWidget(label(QStringLiteral("(5-99 seconds)")));
     timing->addStretch(1);
@@ -604,6 +608,7 @@ void ResultsWindow::eventGroupChanged()
         refreshTeamIdList();
     const QString levelName = eventGroupValue(QStringLiteral("Level_Name")).toString();
     m_lblLevel->setText(m_events->rowCount() == 0 ? QStringLiteral("Level:") : levelName + QLatin1Char(':'));
+    labelControl(m_lblLevel, m_chkcboLevels);
 
     const QSignalBlocker quiet(m_cboEvents);
     m_cboEvents->clear();

@@ -3,6 +3,7 @@
 #include "core/LumivaneOptions.h"
 #include "core/OperatorMessages.h"
 #include "core/SetupValues.h"
+#include "ui/Accessibility.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,16 +39,17 @@ SettingsWindow::SettingsWindow(SettingsKey lumivaneKey, OperatorMessages& messag
 
     auto* intervals = new QGroupBox(QStringLiteral("Intervals and Settings"));
     auto* grid = new QGridLayout(intervals);
-    grid->addWidget(new QLabel(QStringLiteral("Refresh Interval:")), 0, 0);
+    grid->addWidget(labelControl(new QLabel(QStringLiteral("Refresh Interval:")), m_editRefresh), 0, 0);
     grid->addWidget(m_editRefresh, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Dual session cycle interval:")), 1, 0);
+    grid->addWidget(labelControl(new QLabel(QStringLiteral("Dual session cycle interval:")), m_editDualCycleRate), 1,
+                    0);
     grid->addWidget(m_editDualCycleRate, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("secs")), 1, 2);
     grid->addWidget(m_chkOpenScoring, 2, 0, 1, 3);
 
     auto* unit = new QHBoxLayout;
-    unit->addWidget(new QLabel(QStringLiteral("Main Scoreboard Unit ID:")));
+    unit->addWidget(labelControl(new QLabel(QStringLiteral("Main Scoreboard Unit ID:")), m_txtID));
     unit->addWidget(m_txtID);
     unit->addWidget(new QLabel(QStringLiteral("(leave blank for all)")));
     unit->addStretch(1);

@@ -120,6 +120,19 @@ TEST(NcaaCycle, NothingToShowTakesThePositionBackToTheFirstEvent)
     EXPECT_EQ(state.ncaaIndex, 1);
 }
 
+TEST(NcaaCycle, TheTeamResultsTakeThePositionBackToTheFirstEvent)
+{
+    LiveScoreState state;
+    for (int event = 1; event <= 4; ++event)
+        state.eventTeams.at(event, 1).GymID = event;
+    // Two events shown, then the team results alone: showing both again begins with event 1.
+    for (const char* shown : {"E1", "E2"})
+        EXPECT_EQ(choiceText(nextNcaaScreen(NcaaShowMode::EventsAndTeams, 4, state)), QLatin1String(shown));
+    EXPECT_EQ(choiceText(nextNcaaScreen(NcaaShowMode::TeamsOnly, 4, state)), QStringLiteral("T"));
+    EXPECT_EQ(state.ncaaIndex, 1);
+    EXPECT_EQ(choiceText(nextNcaaScreen(NcaaShowMode::EventsAndTeams, 4, state)), QStringLiteral("E1"));
+}
+
 TEST(NcaaTeamStandings, SynchronisedTotalsCompareTheTeamsAtTheSamePointOfTheRotation)
 {
     // Four events, five scores count. Squad A began on event 1: five scores on events 1 and

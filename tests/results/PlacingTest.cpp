@@ -80,6 +80,7 @@ TEST(Placing, WithFACitizensAloneAdvanceTheCount)
     const QList<Ranked> ranked{{10}, {9, 0, false}, {8}};
     const QList<Ranked> tiedNonCitizens{{10}, {9, 1, false}, {9, -1, false}, {8}, {7}};
     const QList<Ranked> tiedWithACitizen{{10}, {9, 1, false}, {9, -1, true}, {8}, {7}};
+    const QList<Ranked> aCitizenTiedFirst{{10}, {9, 1, true}, {9, -1, false}, {8}, {7}};
     const struct {
         const char* code;
         const QList<Ranked>& ranked;
@@ -96,6 +97,7 @@ TEST(Placing, WithFACitizensAloneAdvanceTheCount)
         // the tied gymnasts just passed.
         {"", tiedNonCitizens, true, {1, 2, 2, 2, 3}},
         {"", tiedWithACitizen, true, {1, 2, 2, 3, 4}},
+        {"", aCitizenTiedFirst, true, {1, 2, 2, 3, 4}},
         {"1", tiedNonCitizens, true, {1, 2, 2, 2, 3}},
     };
     for (const auto& c : cases)

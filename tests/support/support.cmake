@@ -4,6 +4,7 @@ add_library(lumivane_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeetBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetworkRelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtPrinters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSandbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnitTestSupport.cpp
@@ -26,6 +27,19 @@ add_library(lumivane_gui_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/gui_test_mai
 target_link_libraries(lumivane_gui_test_main PUBLIC lumivane_test_support lumivane_gui)
 target_compile_options(lumivane_gui_test_main PUBLIC -O0)
 lumivane_precompile(lumivane_gui_test_main GUI TEST)
+
+# Every test file prints QString and QStringList as text (QtPrinters.h): the header goes
+# first into each, in the precompiled headers of the entry libraries or forced in without
+# them, so that no file prints them as bytes.
+set(printers ${CMAKE_CURRENT_LIST_DIR}/QtPrinters.h)
+target_compile_options(lumivane_test_support PRIVATE -include ${printers})
+foreach(entry lumivane_test_main lumivane_gui_test_main)
+    if(LUMIVANE_PCH)
+        target_precompile_headers(${entry} PRIVATE ${printers})
+    else()
+        target_compile_options(${entry} PUBLIC -include ${printers})
+    endif()
+endforeach()
 
 # lumivane_add_test(NAME name SOURCES ... [GUI]): one test executable of a subsystem,
 # registered with CTest; sources are relative to the calling folder. Database tests run on

@@ -2,6 +2,7 @@
 // lock, which record it leaves current, and how it lists the checked values.
 #include "ui/CheckedComboBox.h"
 
+#include "core/DbError.h"
 #include "ui/RecordListModel.h"
 
 #include <QAbstractItemView>
@@ -296,4 +297,58 @@ TEST(CheckedComboBox, TheOpenListStaysOpenWhileItemsAreClicked)
     selectAll->click();
     EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("11111"));
     EXPECT_EQ(scene.combo.text(), QStringLiteral("All"));
+}
+
+TEST(CheckedComboBox, OpeningTheListWithAClickChecksNothing)
+{
+    // Real mouse events through the window system: the click's release reaches the list that
+    // the press opened, wherever the list covers the pointer.
+    ComboScene scene;
+    scene.combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.combo));
+    QComboBox* dropDown = scene.combo.dropDown();
+    QAbstractItemView* list = dropDown->view();
+    const auto clickThroughWindow = [](QWidget* widget, QPoint at) {
+        QWidget* window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
+    };
+
+    for (const QPoint at : {dropDown->rect().center(), QPoint(6, dropDown->height() / 2),
+                            QPoint(dropDown->width() - 6, dropDown->height() / 2)}) {
+        clickThroughWindow(dropDown, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); })) << "the click opens the list";
+        EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("11111")) << "clicked at x " << at.x();
+        EXPECT_EQ(scene.combo.text(), QStringLiteral("All")) << "clicked at x " << at.x();
+        dropDown->hidePopup();
+    }
+
+    // A click on an item of the open list is a click on that item.
+    clickThroughWindow(dropDown, dropDown->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    clickThroughWindow(list->viewport(), list->visualRect(list->model()->index(3, 0)).center());
+    EXPECT_EQ(checkedPattern(scene.combo), QStringLiteral("00010"));
+    EXPECT_EQ(scene.combo.text(), QStringLiteral("D"));
+    EXPECT_TRUE(list->isVisible()) << "the list stays open";
+    dropDown->hidePopup();
+}
+
+TEST(CheckedComboBox, AFailedReloadStillTellsItsOwner)
+{
+    RecordListModel records;
+    records.setRecords(gyms());
+    CheckedComboBox combo;
+    combo.setRecords(&records);
+    combo.setDataField(QStringLiteral("Short_Name"));
+    // The owner's handler fails on the checking that the reload does, as a database error
+    // while it refreshes what depends on the choice would.
+    int heard = 0;
+    QObject::connect(&combo, &CheckedComboBox::selectChange, &combo, [&] {
+        if (++heard == 1)
+            throw DbError(DbError::StatementFailed, QStringLiteral("the level list could not be read"));
+    });
+    EXPECT_THROW(combo.reloadItems(true), DbError);
+    EXPECT_EQ(heard, 2) << "the end of the reload is told after the error as well";
+    EXPECT_FALSE(combo.isLoading());
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.text(), QStringLiteral("All"));
 }

@@ -7,16 +7,21 @@
 #include "RecordingCountdownOutput.h"
 
 #include "core/CountdownMessage.h"
+#include "ui/EvenlySpacedFont.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -25,6 +30,37 @@ using namespace lumivane;
 using namespace lumivane::test;
 
 namespace {
+
+// Narrow, wide and blank characters take the same width, so the message's columns line up
+// with the rulers (whatever Qt's fixed-pitch flag says of the font).
+void expectEvenAdvances(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal wide = metrics.horizontalAdvance(QLatin1Char('W'));
+    EXPECT_GT(wide, 0);
+    for (const QChar c : QStringLiteral("il.|' M@m0_"))
+        EXPECT_NEAR(metrics.horizontalAdvance(c), wide, 0.01)
+            << QString(c).toStdString() << " in " << font.family().toStdString();
+}
+
+// Where the cursor stands before `column` (from 0) of `line` (from 0), on the screen.
+QRect characterOnScreen(const QPlainTextEdit* edit, int line, int column)
+{
+    QTextCursor cursor(edit->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    const QRect rect = edit->cursorRect(cursor);
+    return QRect(edit->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+// Whether `edit` shows all of `onScreen`: inside its viewport, and its viewport inside the
+// window.
+bool shows(const QPlainTextEdit* edit, const QRect& onScreen)
+{
+    const QRect inViewport(edit->viewport()->mapFromGlobal(onScreen.topLeft()), onScreen.size());
+    const QWidget* window = edit->window();
+    const QRect viewportInWindow(edit->viewport()->mapTo(window, QPoint(0, 0)), edit->viewport()->size());
+    return edit->viewport()->rect().contains(inViewport) && window->rect().contains(viewportInWindow);
+}
 
 class CountdownWindowTest : public ::testing::Test {
 protected:
@@ -109,7 +145,7 @@ TEST_F(CountdownWindowTest, OpensWithEveryControlOfTheCountdown)
         auto* memo = control<QPlainTextEdit>(m.name);
         EXPECT_EQ(memo->toPlainText(), m.lines.join(QLatin1Char('\n')));
         EXPECT_EQ(memo->isReadOnly(), m.readOnly);
-        EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+        expectEvenAdvances(memo->font());
     }
     EXPECT_EQ(control<QLabel>("lblLines")->text(), QStringLiteral("12"));
     EXPECT_EQ(control<QLabel>("lblChars")->text(), QStringLiteral("32"));
@@ -196,4 +232,68 @@ TEST_F(CountdownWindowTest, RestartBoxOpensTheRestartPeriodAndItsCaption)
     QTest::mouseClick(control<QPushButton>("btnStop"), Qt::LeftButton);
     EXPECT_FALSE(counting());
     EXPECT_EQ(output.queued.back().Status, 0);
+}
+
+TEST(CountdownWindowRulers, StandOnTheMessageGridWhateverTheFontSize)
+{
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    QStringList grid; // 12 lines of 32 characters, narrow and wide
+    for (int line = 0; line < MessageLines; ++line)
+        grid << QString(MessageCharsPerLine, line % 2 ? QLatin1Char('W') : QLatin1Char('i'));
+
+    for (const qreal pointSize : {7.0, 11.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << pointSize << " pt");
+        QFont font = original;
+        font.setPointSizeF(pointSize);
+        QApplication::setFont(font);
+        FakeClock clock;
+        CountdownScreen timerInfo;
+        RecordingCountdownOutput output{timerInfo};
+        CountdownWindow window{clock, timerInfo, output};
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* lineNumbers = namedControl<QPlainTextEdit>(window, "Memo2");
+        auto* columnNumbers = namedControl<QPlainTextEdit>(window, "Memo1");
+        auto* pages = namedControl<QTabWidget>(window, "pgCountdown");
+
+        for (const char* page : {"tabRestart", "tabCountdown"}) {
+            SCOPED_TRACE(page);
+            pages->setCurrentWidget(namedControl<QWidget>(window, page));
+            auto* message = pages->currentWidget()->findChild<QPlainTextEdit*>();
+            ASSERT_NE(message, nullptr);
+            message->setPlainText(grid.join(QLatin1Char('\n')));
+            QCoreApplication::processEvents();
+
+            // Line n of the message level with ruler number n, all twelve in sight.
+            for (int line = 0; line < MessageLines; ++line) {
+                const QRect text = characterOnScreen(message, line, 0);
+                const QRect number = characterOnScreen(lineNumbers, line, 0);
+                EXPECT_EQ(number.top(), text.top()) << "line " << line + 1;
+                EXPECT_EQ(number.height(), text.height()) << "line " << line + 1;
+                EXPECT_TRUE(shows(message, text)) << "line " << line + 1;
+                EXPECT_TRUE(shows(lineNumbers, number)) << "ruler number " << line + 1;
+            }
+            // Column c of the message under column c of the ruler's units line, all 32 in sight.
+            for (int column = 0; column <= MessageCharsPerLine; ++column) {
+                const QRect text = characterOnScreen(message, 0, column);
+                const QRect ruler = characterOnScreen(columnNumbers, 1, column);
+                EXPECT_EQ(ruler.left(), text.left()) << "column " << column + 1;
+                EXPECT_LT(ruler.bottom(), pages->mapToGlobal(QPoint(0, 0)).y()) << "above the page tabs";
+                EXPECT_TRUE(shows(message, text)) << "column " << column + 1;
+                EXPECT_TRUE(shows(columnNumbers, ruler)) << "ruler column " << column + 1;
+            }
+        }
+    }
+}
+
+TEST(EvenlySpacedFont, PassesOverAFontWhoseCharactersDifferInWidth)
+{
+    QFont proportional(QStringLiteral("sans-serif"));
+    proportional.setStyleHint(QFont::SansSerif);
+    ASSERT_FALSE(hasEvenAdvances(proportional)) << proportional.family().toStdString();
+    const QFont even = evenlySpacedFont(QApplication::font());
+    expectEvenAdvances(even);
+    EXPECT_EQ(firstEvenlySpaced({proportional, even}), even);
+    EXPECT_EQ(firstEvenlySpaced({proportional}), proportional) << "none is evenly spaced: the first";
 }

@@ -4,6 +4,7 @@
 
 #include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
+#include "NamedControl.h"
 #include "RecordingRestart.h"
 #include "ScratchServerEntry.h"
 #include "ScriptedOperator.h"
@@ -48,7 +49,7 @@ protected:
     template <typename T>
     T* control(const char* name) const
     {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        return namedControl<T>(*window, name);
     }
     QStringList lstIP() const
     {
@@ -67,10 +68,11 @@ protected:
                     + command.FileName.toStdString() + " ";
         return text;
     }
-    // Answers the next "&Display Graphic..." box with `value`, or cancels it.
+    // Answers the next "&Display Graphic..." box with `value`, or cancels it (while the
+    // window lives, so never in a later test).
     void answerGraphicBox(const std::optional<QString>& value)
     {
-        QTimer::singleShot(0, [value] {
+        QTimer::singleShot(0, window.get(), [value] {
             auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle().toStdString(), "Enter a file name to display");

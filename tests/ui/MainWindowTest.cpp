@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, TimerAndSetupOpenTheirWindowsAndTheSettingsApplyAfterward
 
     // "Timer": a countdown started and stopped there reaches the main unit.
     bool countdownShown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &window, [&] {
         auto* countdown = qobject_cast<CountdownWindow*>(QApplication::activeModalWidget());
         if (!countdown) {
             ADD_FAILURE() << "no countdown window";
@@ -420,7 +420,7 @@ TEST_F(MainWindowTest, TimerAndSetupOpenTheirWindowsAndTheSettingsApplyAfterward
 
     // "Setup": the new unit ID, intervals and event names apply once the window is closed.
     bool settingsShown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &window, [&] {
         auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
         if (!settings) {
             ADD_FAILURE() << "no settings window";

@@ -4,7 +4,6 @@
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
 
-#include "generator/NcaaTeamScreenBuilder.h"
 #include "ui/LiveScoreGenerator.h"
 #include "ui/NcaaScreenCycle.h"
 
@@ -61,6 +60,32 @@ protected:
             return screens.ncaaEvent.EvName + QLatin1Char(' ') + screens.ncaaEvent.Team;
         EXPECT_EQ(queued.front().Command, CommandCode::Results);
         return QStringLiteral("teams");
+    }
+    // Gives the team of `gym` these judged scores on `event`, one to each gymnast flagged for
+    // it in turn.
+    void judge(Database& db, int gym, int event, const QList<double>& scores) const
+    {
+        QVariantList flagged;
+        ResultSet gymnasts = db.query(
+            QStringLiteral("select Num, E%1Flag from Gymnasts where MeetID = ? and Gym = ? order by Num").arg(event),
+            {DemoMeetSeeder::CollegeMeet, gym});
+        while (gymnasts.next())
+            if (gymnasts.boolean(1))
+                flagged << gymnasts.value(0);
+        ASSERT_GE(flagged.size(), scores.size()) << "gymnasts flagged for event " << event;
+        for (qsizetype i = 0; i < scores.size(); ++i)
+            db.exec(
+                QStringLiteral("update Gymnasts set E%1Final = ?, E%1S1 = ? where MeetID = ? and Num = ?").arg(event),
+                {scores.at(i), scores.at(i), DemoMeetSeeder::CollegeMeet, flagged.at(i)});
+    }
+    // The team screen's rows as "place team score", up to the first empty one.
+    QStringList teamRows() const
+    {
+        QStringList rows;
+        for (const ResultsRow& row : window().state().screens.results.Rows)
+            if (!row.Team.isEmpty())
+                rows << QStringList{row.Place, row.Team, row.Score}.join(QLatin1Char(' '));
+        return rows;
     }
     QString gymOf(int num) const
     {
@@ -126,17 +151,47 @@ TEST_P(NcaaWindow, EachTickQueuesTheNextEventScreenOrTheTeamResultsForTheMainUni
     EXPECT_EQ(vault.TmScore.size(), 7);
     EXPECT_NE(vault.Scores[0].Name, QStringLiteral(" "));
 
-    // Team results only, synchronised to the rotation when the toggle says so.
+    // Team results only: the cycle starts with the first event again afterwards.
     item("mnuNCAATeamResultsOnly")->trigger();
+    EXPECT_EQ(tick(), QStringLiteral("teams"));
+    EXPECT_EQ(window().state().liveScores.ncaaIndex, 1);
+    item("mnuNCAABoth")->trigger();
+    EXPECT_EQ(tick(), expected.first());
+}
+
+TEST_P(NcaaWindow, TheTeamResultsFollowTheSynchronisationToggle)
+{
+    startOnTheCollegeMeet();
+    // Each squad has finished its first event and begun its second, some further on than
+    // others (five scores count): synchronised, every team counts its first event and the
+    // best score of its second; plainly, every score it has.
+    const auto db = m_database->open();
+    QStringList resets;
+    for (int event = 1; event <= 4; ++event)
+        resets << QStringLiteral("E%1Final = null, E%1S1 = null").arg(event);
+    db->exec(QStringLiteral("update Gymnasts set %1 where MeetID = ?").arg(resets.join(QStringLiteral(", "))),
+             {DemoMeetSeeder::CollegeMeet});
+    // Northern State (squad A) began on Vault, Southern Tech (B) on Bars, Eastern College (C)
+    // on Beam, Western A&M (D) on Floor.
+    judge(*db, 17, 1, {9.75, 9.75, 9.75, 9.75, 9.75});
+    judge(*db, 17, 2, {9.5, 9.25});
+    judge(*db, 18, 2, {9.5, 9.5, 9.5, 9.5, 9.5});
+    judge(*db, 18, 3, {9.25});
+    judge(*db, 19, 3, {9.0, 9.0, 9.0, 9.0, 9.0});
+    judge(*db, 19, 4, {9.75, 9.5, 9.25});
+    judge(*db, 20, 4, {9.25, 9.25, 9.25, 9.25, 9.25});
+    judge(*db, 20, 1, {9.0, 8.75});
+    item("mnuNCAATeamResultsOnly")->trigger();
+
+    ASSERT_FALSE(item("mnuSynchronizeTeamResults")->isChecked());
+    EXPECT_EQ(tick(), QStringLiteral("teams"));
+    EXPECT_EQ(teamRows(), QStringList({"1 Eastern College 73.500", "2 Northern State 67.500", "3 Western A&M 64.000",
+                                       "4 Southern Tech 56.750"}));
+
     item("mnuSynchronizeTeamResults")->trigger();
     EXPECT_EQ(tick(), QStringLiteral("teams"));
-    ResultsScreen synchronised;
-    NcaaTeamScreenBuilder(*window().database())
-        .build(DemoMeetSeeder::CollegeMeet, *window().eventGroup(1), QStringLiteral("1"), true, synchronised);
-    for (std::size_t row = 0; row < 7; ++row) {
-        EXPECT_EQ(results.Rows[row].Team, synchronised.Rows[row].Team) << row;
-        EXPECT_EQ(results.Rows[row].Score, synchronised.Rows[row].Score) << row;
-    }
+    EXPECT_EQ(teamRows(), QStringList({"1 Northern State 58.250", "2 Southern Tech 56.750", "3 Western A&M 55.250",
+                                       "4 Eastern College 54.750"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NcaaWindow, ::testing::ValuesIn(testEngines()),

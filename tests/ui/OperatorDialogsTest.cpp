@@ -22,14 +22,15 @@ using namespace lumivane::test;
 
 namespace {
 
-// Runs `step` on the next modal window once it is on screen, inside its own event loop.
-// `step` must close the window.
-void onNextModal(const std::function<void(QWidget&)>& step)
+// Runs `step` on the next modal window once it is on screen, inside its own event loop, while
+// `test` (a local of the test) lives: nothing of one test runs in a later one. `step` must
+// close the window.
+void onNextModal(const QObject& test, const std::function<void(QWidget&)>& step)
 {
-    QTimer::singleShot(0, [step] {
+    QTimer::singleShot(0, &test, [&test, step] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            onNextModal(step);
+            onNextModal(test, step);
             return;
         }
         step(*modal);
@@ -48,6 +49,7 @@ const TaskDialogText UnableToConnect{QStringLiteral("Kestrova Server Connection"
 
 TEST(MessageBoxOperator, AQuestionStartsOnTheDefaultButtonItWasGiven)
 {
+    const QObject test;
     MessageBoxOperator messages;
     const MessageText question{QStringLiteral("Delete Warning"),
                                QStringLiteral("Are you sure you want to delete this server?"), MessageIcon::Question};
@@ -62,7 +64,7 @@ TEST(MessageBoxOperator, AQuestionStartsOnTheDefaultButtonItWasGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "No default: " << c.noIsDefault << ", key " << c.key);
-        onNextModal([&](QWidget& modal) {
+        onNextModal(test, [&](QWidget& modal) {
             auto* box = qobject_cast<QMessageBox*>(&modal);
             if (!box) {
                 ADD_FAILURE() << "not a message box";
@@ -81,10 +83,11 @@ TEST(MessageBoxOperator, AQuestionStartsOnTheDefaultButtonItWasGiven)
 
 TEST(MessageBoxOperator, AMessageShowsItsTextAsItIs)
 {
+    const QObject test;
     MessageBoxOperator messages;
     const MessageText message{QStringLiteral("Application Error"),
                               QStringLiteral("relation <b>\"scorequeue\"</b> does not exist"), MessageIcon::Error};
-    onNextModal([&](QWidget& modal) {
+    onNextModal(test, [&](QWidget& modal) {
         auto* box = qobject_cast<QMessageBox*>(&modal);
         if (!box) {
             ADD_FAILURE() << "not a message box";
@@ -103,8 +106,9 @@ TEST(MessageBoxOperator, AMessageShowsItsTextAsItIs)
 
 TEST(TaskDialog, TheReasonUnfoldsUnderShowReasonAndFoldsUnderHideReason)
 {
+    const QObject test;
     MessageBoxOperator messages;
-    onNextModal([&](QWidget& modal) {
+    onNextModal(test, [&](QWidget& modal) {
         EXPECT_EQ(modal.windowTitle(), QStringLiteral("Kestrova Server Connection"));
         auto* instruction = modal.findChild<QLabel*>(QStringLiteral("lblInstruction"));
         auto* content = modal.findChild<QLabel*>(QStringLiteral("lblContent"));
@@ -134,6 +138,7 @@ TEST(TaskDialog, TheReasonUnfoldsUnderShowReasonAndFoldsUnderHideReason)
 
 TEST(TaskDialog, WithoutAReasonThereIsNothingToUnfoldAndAnyOtherWayOutIsNo)
 {
+    const QObject test;
     MessageBoxOperator messages;
     TaskDialogText notRegistered = UnableToConnect;
     notRegistered.instruction =
@@ -152,7 +157,7 @@ TEST(TaskDialog, WithoutAReasonThereIsNothingToUnfoldAndAnyOtherWayOutIsNo)
         },
     };
     for (const auto& leave : ways) {
-        onNextModal([&](QWidget& modal) {
+        onNextModal(test, [&](QWidget& modal) {
             EXPECT_EQ(modal.findChild<QToolButton*>(QStringLiteral("btnExpander")), nullptr);
             leave(modal);
         });
@@ -180,7 +185,7 @@ TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
     });
     watch.start(1);
     // Clicks OK only if the box is still up long after its countdown.
-    QTimer::singleShot(5000, [&] {
+    QTimer::singleShot(5000, &watch, [&] {
         if (shown) {
             ADD_FAILURE() << "the message did not close by itself";
             shown->button(QMessageBox::Ok)->click();

@@ -3,6 +3,7 @@
 // connected-units list. The cycle's timer is driven by the test.
 #include "ui/ResultsWindow.h"
 
+#include "AccessibleTree.h"
 #include "DemoMeetSeeder.h"
 #include "NamedControl.h"
 #include "ScratchDatabase.h"
@@ -543,6 +544,23 @@ TEST_P(ResultsWindowOnDemoMeet, StartCyclesTheQueueSevenRowsAScreen)
         EXPECT_TRUE(scene.control<QWidget>(name)->isEnabled()) << name;
     EXPECT_FALSE(scene.control<QWidget>("btnStop")->isEnabled());
     EXPECT_TRUE(scene.takeQueued().isEmpty()) << "the last screen stays on the units";
+
+    // Stopped half way through the first line's rows, which is then removed: Start begins
+    // again with the line that is first now.
+    QStringList namesShown;
+    for (const ResultsRow& row : shown.Rows)
+        namesShown << row.Name;
+    auto* queue = scene.control<QListWidget>("lstQueue");
+    queue->clearSelection();
+    queue->item(0)->setSelected(true);
+    scene.click("btnRemove");
+    ASSERT_EQ(scene.lines(), QStringList{lines.at(1)});
+    start->click();
+    window.showNextScreen();
+    EXPECT_EQ(scene.takeQueued(), QStringList({"F1:1022", "A2:1022"}));
+    EXPECT_EQ(shown.ResType, 1);
+    EXPECT_EQ(shown.Title, QStringLiteral("Teams"));
+    EXPECT_EQ(screenRows(shown), rowsOf(teams, 0, 3, true, namesShown));
 }
 
 TEST_P(ResultsWindowOnDemoMeet, ClearAndCloseClearTheUnitInTheBox)
@@ -558,6 +576,41 @@ TEST_P(ResultsWindowOnDemoMeet, ClearAndCloseClearTheUnitInTheBox)
     scene.click("btnClose");
     EXPECT_FALSE(scene.window->isVisible());
     EXPECT_EQ(scene.takeQueued(), QStringList({"A2:1007"}));
+}
+
+TEST_P(ResultsWindowOnDemoMeet, AssistiveTechnologyMeetsAWindowWithNamedChoices)
+{
+    WindowScene scene(demo());
+    scene.window->show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(scene.window.get());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Display Results"));
+
+    std::map<QString, QString> expected{
+        {QStringLiteral("dblcboEvents"), QStringLiteral("Event Group")},
+        {QStringLiteral("cboEvents"), QStringLiteral("Event")},
+        {QStringLiteral("chkcboSession"), QStringLiteral("Session")},
+        {QStringLiteral("chkcboLevels"), QStringLiteral("Level")},
+        {QStringLiteral("chkcboAges"), QStringLiteral("Age Group")},
+        {QStringLiteral("chkcboGyms"), QStringLiteral("Gym")},
+        {QStringLiteral("chkcboTeamID"), QStringLiteral("ID to use")},
+        {QStringLiteral("EditCount"), QStringLiteral("# Scores to count")},
+        {QStringLiteral("EditAA"), QStringLiteral("All-arounders")},
+        {QStringLiteral("EditPlaces"), QStringLiteral("Places to show")},
+        {QStringLiteral("txtID"), QStringLiteral("Unit ID")},
+        {QStringLiteral("EditTitle"), QStringLiteral("Title")},
+        {QStringLiteral("spinTime"), QStringLiteral("Time between result screens")},
+    };
+    for (int meet = 1; meet <= 4; ++meet) {
+        expected[QStringLiteral("dblcboMeet%1").arg(meet)] = QStringLiteral("Meet #%1").arg(meet);
+        expected[QStringLiteral("EditPct%1").arg(meet)] = QStringLiteral("Meet #%1 percentage").arg(meet);
+    }
+    EXPECT_EQ(valueControlNames(*scene.window), expected);
+
+    // The level list is named after the event group's word for a level.
+    auto* groups = scene.control<QComboBox>("dblcboEvents");
+    groups->setCurrentIndex(groups->findText(QStringLiteral("NCAA W")));
+    EXPECT_EQ(valueControlNames(*scene.window)[QStringLiteral("chkcboLevels")], QStringLiteral("Div"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ResultsWindowOnDemoMeet, ::testing::ValuesIn(testEngines()),

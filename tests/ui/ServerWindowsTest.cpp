@@ -25,13 +25,14 @@ using namespace lumivane::test;
 
 namespace {
 
-// Answers the next modal scan window once its scan has found something: OK, or Cancel.
-void answerScanWindow(bool ok)
+// Answers the next modal scan window once its scan has found something: OK, or Cancel; only
+// while `registry`, the window that opens it, lives.
+void answerScanWindow(const QObject& registry, bool ok)
 {
-    QTimer::singleShot(0, [ok] {
+    QTimer::singleShot(0, &registry, [&registry, ok] {
         auto* scan = qobject_cast<ServerScanWindow*>(QApplication::activeModalWidget());
         if (!scan) {
-            answerScanWindow(ok);
+            answerScanWindow(registry, ok);
             return;
         }
         auto* button = scan->findChild<QPushButton*>(QStringLiteral("btnOK"));
@@ -200,7 +201,7 @@ TEST_F(ServerRegistryWindowTest, LocateAddsTheFoundAddressAsANewEntryToRename)
     discovery.network = {QStringLiteral("Venue@192.168.1.20")};
     open({server("Gym A")}, QStringLiteral("Gym A"));
 
-    answerScanWindow(true);
+    answerScanWindow(*window, true);
     namedControl<QPushButton>(*window, "btnScan")->click();
     EXPECT_EQ(name->text(), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(ip->text(), QStringLiteral("192.168.1.20"));
@@ -220,7 +221,7 @@ TEST_F(ServerRegistryWindowTest, LocateAddsTheFoundAddressAsANewEntryToRename)
     ServerRegistryWindow again(key, answers, discovery);
     again.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return namedControl<QToolButton>(again, "sbtnNew")->isEnabled(); }, 5000));
-    answerScanWindow(false);
+    answerScanWindow(again, false);
     namedControl<QPushButton>(again, "btnScan")->click();
     EXPECT_FALSE(namedControl<QToolButton>(again, "sbtnSave")->isEnabled());
 }
@@ -271,7 +272,7 @@ TEST_F(ServerRegistryWindowTest, ANewEntryLeftUntouchedIsDroppedWhenTheOperatorM
     } cases[] = {
         {"Locate",
          [this] {
-             answerScanWindow(true);
+             answerScanWindow(*window, true);
              namedControl<QPushButton>(*window, "btnScan")->click();
          },
          {QStringLiteral("Gym A"), QStringLiteral("Gym B"), QStringLiteral("192.168.1.20")},

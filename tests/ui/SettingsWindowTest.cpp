@@ -2,6 +2,7 @@
 // ID in upper case, and saved however the window closes.
 #include "ui/SettingsWindow.h"
 
+#include "AccessibleTree.h"
 #include "NamedControl.h"
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
@@ -149,4 +150,15 @@ TEST_F(SettingsWindowTest, AUnitIdOfOneCharacterKeepsTheWindowOpen)
     pressClose();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored("UnitID"), QStringLiteral("BC"));
+}
+
+TEST_F(SettingsWindowTest, AssistiveTechnologyHearsTheNameOfEveryBox)
+{
+    open();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Dialog);
+    const std::map<QString, QString> expected{
+        {QStringLiteral("EditRefresh"), QStringLiteral("Refresh Interval")},
+        {QStringLiteral("EditDualCycleRate"), QStringLiteral("Dual session cycle interval")},
+        {QStringLiteral("txtID"), QStringLiteral("Main Scoreboard Unit ID")}};
+    EXPECT_EQ(valueControlNames(*window), expected);
 }

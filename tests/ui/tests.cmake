@@ -16,6 +16,7 @@ lumivane_add_test(NAME server_window_tests GUI SOURCES
 
 lumivane_add_test(NAME tool_window_tests GUI SOURCES
     CountdownWindowTest.cpp
+    FailureMessagesTest.cpp
     SettingsWindowTest.cpp
 )
 
