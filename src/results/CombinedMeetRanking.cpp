@@ -109,7 +109,7 @@ void CombinedMeetRanking::appendRows(const EventResultRequest& request, QList<Re
             if (result.isNull(int(4 + m)))
                 row.score.reset();
             else
-                score += result.real(int(4 + m)) * weights[m];
+                score += result.score(int(4 + m)) * weights[m];
         }
         if (row.score)
             row.score = score;

@@ -41,7 +41,7 @@ QStringList rankedColumns(const IndividualRankingRequest& request)
 
 double rounded(const ResultSet& rows, int column)
 {
-    return roundScore(rows.real(column));
+    return roundScore(rows.score(column));
 }
 
 // One attempt on the two-attempt event, as stored.
@@ -75,10 +75,10 @@ struct EventColumns {
         }
     }
 
-    Attempt first(const ResultSet& rows) const { return {rows.real(bScore), rows.real(start), rows.real(adj)}; }
+    Attempt first(const ResultSet& rows) const { return {rows.score(bScore), rows.score(start), rows.score(adj)}; }
     Attempt second(const ResultSet& rows) const
     {
-        return {rows.real(secondBScore), rows.real(secondStart), rows.real(secondAdj)};
+        return {rows.score(secondBScore), rows.score(secondStart), rows.score(secondAdj)};
     }
 
     int num, aa, final;

@@ -72,11 +72,11 @@ TeamGymnast readGymnast(const ResultSet& rows, const GymnastColumns& columns, bo
     for (int t = 0; t < 3; ++t)
         if (columns.teams[t] >= 0)
             gymnast.Team[t] = rows.text(columns.teams[t]);
-    gymnast.Score[0] = roundScore(rows.real(columns.aa));
+    gymnast.Score[0] = roundScore(rows.score(columns.aa));
     std::array<double, GymnastEvents> events{};
     for (int k = 0; k < GymnastEvents; ++k) {
         if (columns.finals[k] >= 0)
-            events[k] = gymnast.Score[k + 1] = roundScore(rows.real(columns.finals[k]));
+            events[k] = gymnast.Score[k + 1] = roundScore(rows.score(columns.finals[k]));
         if (columns.flags[k] >= 0)
             gymnast.Flag[k] = rows.boolean(columns.flags[k]);
     }
@@ -156,7 +156,7 @@ void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
     };
     std::vector<Read> read;
     while (rows.next())
-        read.push_back({rows.real(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
+        read.push_back({rows.score(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
     std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
         return a.gymnast.Gym != b.gymnast.Gym ? a.gymnast.Gym < b.gymnast.Gym : a.allAround > b.allAround;
     });
@@ -282,7 +282,7 @@ void TeamRanking::readTeamDeductions(int meetId)
     sql << QStringLiteral("where MeetID = %1").arg(meetId);
     ResultSet rows = m_attendDatabase->query(sql);
     while (rows.next())
-        m_deductions.insert(rows.int32(0), roundScore(rows.real(1)));
+        m_deductions.insert(rows.int32(0), roundScore(rows.score(1)));
 }
 
 void TeamRanking::sortAndMark(bool scoreKeys)
