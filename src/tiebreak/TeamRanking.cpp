@@ -157,8 +157,14 @@ void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
     std::vector<Read> read;
     while (rows.next())
         read.push_back({rows.score(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
-    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
-        return a.gymnast.Gym != b.gymnast.Gym ? a.gymnast.Gym < b.gymnast.Gym : a.allAround > b.allAround;
+    // Gymnasts level on both follow their competitor numbers, not the order the database
+    // returned them in, which differs between engines: every step after this one keeps it.
+    std::sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        if (a.gymnast.Gym != b.gymnast.Gym)
+            return a.gymnast.Gym < b.gymnast.Gym;
+        if (a.allAround != b.allAround)
+            return a.allAround > b.allAround;
+        return a.gymnast.Num < b.gymnast.Num;
     });
 
     // A gym keeps its first allAroundCount all-arounders here, and any further ones level with

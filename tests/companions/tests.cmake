@@ -3,6 +3,7 @@ lumivane_add_test(NAME companions_tests SOURCES
     MeetDbCommandTest.cpp
     ResultRowsFormatTest.cpp
     ResultsCommandTest.cpp
+    SameResultsOnBothEnginesTest.cpp
     ScoringSimulatorTest.cpp
 )
 add_dependencies(companions_tests meetdb scoring-sim lumivane-results)
