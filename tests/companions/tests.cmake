@@ -1,4 +1,4 @@
-lumivane_add_test(NAME companions_tests SOURCES
+lumivane_add_test(NAME companions_tests ENGINES SOURCES
     GymnastScoresTest.cpp
     MeetDbCommandTest.cpp
     ResultRowsFormatTest.cpp

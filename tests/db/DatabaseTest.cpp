@@ -236,7 +236,7 @@ TEST(SqliteTransactions, ReadThenWriteSurvivesAnotherWriterOnTheSameFile)
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseOnEngine, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
 
-class LostServer : public ::testing::Test {
+class LostPostgreSQLServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -248,7 +248,7 @@ protected:
     std::unique_ptr<Database> m_db;
 };
 
-TEST_F(LostServer, ATerminatedBackendIsReportedAsLostConnection)
+TEST_F(LostPostgreSQLServer, ATerminatedBackendIsReportedAsLostConnection)
 {
     const QString pid = [&] {
         ResultSet row = m_db->query(QStringLiteral("select pg_backend_pid()"));

@@ -396,7 +396,7 @@ TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
     EXPECT_EQ(connection->lastConnectError(), reason);
 }
 
-TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
+TEST(ServerConnectionOnPostgreSQL, TriesTheIPFirstThenTheHost)
 {
     const MeetServer meet(SqlEngine::Postgres);
     {
@@ -423,7 +423,7 @@ TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
     }
 }
 
-TEST(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
+TEST(ServerConnectionOnPostgreSQL, AServerWithoutTheMeetDatabaseLacksTheAlias)
 {
     const MeetServer meet(SqlEngine::Postgres);
     ConnectionScene scene;
