@@ -1,6 +1,7 @@
 # Sourced by scripts/soak.sh and bench/units_load.sh: runs Lumivane on a demo meet in a
-# temporary folder (its own settings, meet file and ports; nothing of the user's is
-# touched), with the generator started on session 1 and the scoring simulator posting.
+# temporary folder (its own settings and meet file, ports of its own on the loopback address
+# only; nothing of the user's is touched), with the generator started on session 1 and the
+# scoring simulator posting.
 #   sandbox_start BIN_DIR LOG_DIR SCORES_PER_MINUTE
 # sets $sandbox (the folder), $database, $http_port and $lumivane (the program's pid) and
 # stops everything it started when the calling script exits.
@@ -38,6 +39,7 @@ sandbox_start() {
 [Options]
 HttpPort=$http_port
 UdpPort=$(sandbox_free_port SOCK_DGRAM)
+ListenAddress=127.0.0.1
 RefreshInterval=10
 UnitID=F1
 CONF

@@ -35,6 +35,7 @@ for kind in "${kinds[@]}"; do
         *) echo "usage: sanitize.sh [asan] [tsan]" >&2; exit 2 ;;
     esac
     echo "Running ${tests[*]} under $kind"
-    pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
+    # A database test program is registered once per engine (NAME.sqlite, NAME.postgresql).
+    pattern="^($(IFS='|'; echo "${tests[*]}"))(\\.sqlite|\\.postgresql)?\$"
     (cd "$build_dir" && ctest --output-on-failure -j2 -R "$pattern")
 done

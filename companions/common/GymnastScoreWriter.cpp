@@ -16,7 +16,7 @@ double GymnastScoreWriter::write(int meetId, int num, int event, int twoScoreEve
                                    {meetId, num});
         if (row.next()) {
             for (const QString& column : GymnastScores::finalColumns())
-                scores.setFinal(column, row.real(column));
+                scores.setFinal(column, row.score(column));
         }
     }
     const double final = scores.record(event, twoScoreEvent, score, secondAttempt);

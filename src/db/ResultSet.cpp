@@ -73,14 +73,16 @@ int ResultSet::int32(int column) const
     return int(whole);
 }
 
-double ResultSet::real(int column) const
+double ResultSet::score(int column) const
 {
     const QVariant v = m_query.value(column);
     if (v.isNull())
         return 0.0;
     bool ok = false;
     const double number = v.toDouble(&ok);
-    return ok && std::isfinite(number) ? number : 0.0;
+    if (!ok || !(std::abs(number) <= double(std::numeric_limits<float>::max())))
+        return 0.0;
+    return double(float(number));
 }
 
 QString ResultSet::text(int column) const

@@ -28,7 +28,7 @@ public:
     QVariant value(const QString& name) const { return value(column(name)); }
     qint64 integer(const QString& name) const { return integer(column(name)); }
     int int32(const QString& name) const { return int32(column(name)); }
-    double real(const QString& name) const { return real(column(name)); }
+    double score(const QString& name) const { return score(column(name)); }
     QString text(const QString& name) const { return text(column(name)); }
     bool boolean(const QString& name) const { return boolean(column(name)); }
     QDate date(const QString& name) const { return date(column(name)); }
@@ -38,7 +38,12 @@ public:
     QVariant value(int column) const;
     qint64 integer(int column) const;
     int int32(int column) const;
-    double real(int column) const;
+    // A Single column (every score, deduction, start value and judge's mark) as the 4-byte
+    // float it holds. PostgreSQL hands over the float's shortest text ("9.8135") and a SQLite
+    // file holds whatever double its writer stored; both are taken back to that float
+    // (9.81350040435791) so that rounding to three decimals and exact comparisons give the
+    // same places and totals on every engine. A value no float holds reads 0.
+    double score(int column) const;
     QString text(int column) const;
     bool boolean(int column) const;
     QDate date(int column) const;

@@ -49,7 +49,7 @@ void NcaaEventScreenBuilder::build(int meetId, const EventGroupRow& group, int e
         const QString finalColumn = QStringLiteral("E%1Final").arg(event);
         const QString firstJudge = QStringLiteral("E%1S1").arg(event);
         while (team.Count < LineUp && lineUp.next()) {
-            const double score = lineUp.real(finalColumn);
+            const double score = lineUp.score(finalColumn);
             best.insertBest(score);
             NcaaEventLine& line = screen.Scores.at(std::size_t(team.Count++));
             line.Name =
@@ -74,7 +74,7 @@ double NcaaEventScreenBuilder::addOtherEvents(double teamScore, int meetId, cons
     while (members.next()) {
         for (int other = 1; other <= events; ++other) {
             if (other != event && members.boolean(QStringLiteral("E%1Flag").arg(other)))
-                best[std::size_t(other - 1)].insertBest(members.real(QStringLiteral("E%1Final").arg(other)));
+                best[std::size_t(other - 1)].insertBest(members.score(QStringLiteral("E%1Final").arg(other)));
         }
     }
     for (int other = 1; other <= events; ++other) {

@@ -41,7 +41,7 @@ QList<NcaaTeamInfo> NcaaTeamScreenBuilder::readTeams(int meetId, const EventGrou
             for (int event = 1; event <= events; ++event) {
                 if (!members.boolean(QStringLiteral("E%1Flag").arg(event)))
                     continue;
-                team.Best[std::size_t(event - 1)].insertBest(members.real(QStringLiteral("E%1Final").arg(event)));
+                team.Best[std::size_t(event - 1)].insertBest(members.score(QStringLiteral("E%1Final").arg(event)));
                 if (!members.isNull(QStringLiteral("E%1S1").arg(event)))
                     ++team.ScoredCount[std::size_t(event - 1)];
             }

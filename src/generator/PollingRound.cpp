@@ -172,13 +172,13 @@ DisplaySlot PollingRound::slotFromRow(const ResultSet& row)
     slot.Session = row.text(QStringLiteral("Session"));
     slot.Event = row.int32(QStringLiteral("Event"));
     slot.EventID = row.int32(QStringLiteral("EventID"));
-    slot.Score = row.real(QStringLiteral("Score"));
+    slot.Score = row.score(QStringLiteral("Score"));
     slot.Changed = row.boolean(QStringLiteral("Changed"));
     for (std::size_t j = 0; j < slot.Judge.size(); ++j)
-        slot.Judge[j] = row.real(QStringLiteral("Judge%1").arg(j + 1));
-    slot.Adjust = row.real(QStringLiteral("Adjust"));
-    slot.Start = row.real(QStringLiteral("Start"));
-    slot.BScore = row.real(QStringLiteral("BScore"));
+        slot.Judge[j] = row.score(QStringLiteral("Judge%1").arg(j + 1));
+    slot.Adjust = row.score(QStringLiteral("Adjust"));
+    slot.Start = row.score(QStringLiteral("Start"));
+    slot.BScore = row.score(QStringLiteral("BScore"));
     return slot;
 }
 

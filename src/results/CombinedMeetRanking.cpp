@@ -28,6 +28,7 @@ double placedScore(double score)
 }
 
 struct CombinedRow {
+    int num = 0;
     QString firstName;
     QString lastName;
     QString team;
@@ -41,7 +42,7 @@ SqlText statement(const EventResultRequest& request, const SqlDialect& dialect)
     const QString score = ranking.allAround ? QStringLiteral("AA") : QStringLiteral("E%1Final").arg(ranking.event);
     const qsizetype meets = request.meets.size();
     SqlText sql;
-    QStringList columns{QStringLiteral("g1.first_name"), QStringLiteral("g1.last_name"),
+    QStringList columns{QStringLiteral("g1.num"), QStringLiteral("g1.first_name"), QStringLiteral("g1.last_name"),
                         request.internationalStyle
                             ? QStringLiteral("g1.country")
                             : QStringLiteral("gyms.") + SqlDialect::name(QStringLiteral("Short Name")),
@@ -103,21 +104,24 @@ void CombinedMeetRanking::appendRows(const EventResultRequest& request, QList<Re
     std::vector<CombinedRow> read;
     ResultSet result = m_meet.query(statement(request, m_meet.dialect()));
     while (result.next()) {
-        CombinedRow row{result.text(0), result.text(1), result.text(2), result.boolean(3), 0.0};
+        CombinedRow row{result.int32(0), result.text(1), result.text(2), result.text(3), result.boolean(4), 0.0};
         double score = 0.0;
         for (std::size_t m = 0; m < weights.size() && row.score; ++m) {
-            if (result.isNull(int(4 + m)))
+            if (result.isNull(int(5 + m)))
                 row.score.reset();
             else
-                score += result.real(int(4 + m)) * weights[m];
+                score += result.score(int(5 + m)) * weights[m];
         }
         if (row.score)
             row.score = score;
         read.push_back(std::move(row));
     }
-    // Best first; equal scores stay in the order the database gave them.
-    std::stable_sort(read.begin(), read.end(), [](const CombinedRow& a, const CombinedRow& b) {
-        return a.score.value_or(0.0) > b.score.value_or(0.0);
+    // Best first; equal scores by competitor number, not in the order the database returned
+    // them in, which differs between engines.
+    std::sort(read.begin(), read.end(), [](const CombinedRow& a, const CombinedRow& b) {
+        const double scoreA = a.score.value_or(0.0);
+        const double scoreB = b.score.value_or(0.0);
+        return scoreA != scoreB ? scoreA > scoreB : a.num < b.num;
     });
 
     IndividualPlacing placing(m_rule, request.faCannotPlace, request.places);

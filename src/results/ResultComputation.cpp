@@ -69,7 +69,7 @@ public:
         if (!row.isNull(m_positions[3]))
             shown.gym = row.int32(m_positions[3]);
         shown.citizen = row.boolean(m_positions[4]);
-        shown.score = row.real(m_positions[5]);
+        shown.score = row.score(m_positions[5]);
         shown.present = !row.isNull(m_positions[6]);
         if (m_positions.size() > 7)
             shown.country = row.text(m_positions[7]);

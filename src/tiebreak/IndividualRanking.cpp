@@ -41,7 +41,7 @@ QStringList rankedColumns(const IndividualRankingRequest& request)
 
 double rounded(const ResultSet& rows, int column)
 {
-    return roundScore(rows.real(column));
+    return roundScore(rows.score(column));
 }
 
 // One attempt on the two-attempt event, as stored.
@@ -75,10 +75,10 @@ struct EventColumns {
         }
     }
 
-    Attempt first(const ResultSet& rows) const { return {rows.real(bScore), rows.real(start), rows.real(adj)}; }
+    Attempt first(const ResultSet& rows) const { return {rows.score(bScore), rows.score(start), rows.score(adj)}; }
     Attempt second(const ResultSet& rows) const
     {
-        return {rows.real(secondBScore), rows.real(secondStart), rows.real(secondAdj)};
+        return {rows.score(secondBScore), rows.score(secondStart), rows.score(secondAdj)};
     }
 
     int num, aa, final;
@@ -241,9 +241,15 @@ void IndividualRanking::sortAndMark(const Request& request)
     const auto compareKeys = [allAroundBreaksTies](const RankedGymnast& a, const RankedGymnast& b) {
         return allAroundBreaksTies ? a.AA <=> b.AA : a.Keys <=> b.Keys;
     };
-    std::stable_sort(m_results.begin(), m_results.end(), [&](const RankedGymnast& a, const RankedGymnast& b) {
-        const auto byPrimary = primary(a) <=> primary(b);
-        return byPrimary != 0 ? byPrimary > 0 : compareKeys(a, b) > 0;
+    // Records level on everything the rules compare follow their competitor numbers rather than
+    // the order the database returned them in, which differs between engines: their places
+    // compare the stored scores, so that order would show.
+    std::sort(m_results.begin(), m_results.end(), [&](const RankedGymnast& a, const RankedGymnast& b) {
+        if (const auto byPrimary = primary(a) <=> primary(b); byPrimary != 0)
+            return byPrimary > 0;
+        if (const auto byKeys = compareKeys(a, b); byKeys != 0)
+            return byKeys > 0;
+        return a.Num < b.Num;
     });
     markTies(
         m_results, [&](const RankedGymnast& a, const RankedGymnast& b) { return primary(a) == primary(b); },

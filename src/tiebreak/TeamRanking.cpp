@@ -72,11 +72,11 @@ TeamGymnast readGymnast(const ResultSet& rows, const GymnastColumns& columns, bo
     for (int t = 0; t < 3; ++t)
         if (columns.teams[t] >= 0)
             gymnast.Team[t] = rows.text(columns.teams[t]);
-    gymnast.Score[0] = roundScore(rows.real(columns.aa));
+    gymnast.Score[0] = roundScore(rows.score(columns.aa));
     std::array<double, GymnastEvents> events{};
     for (int k = 0; k < GymnastEvents; ++k) {
         if (columns.finals[k] >= 0)
-            events[k] = gymnast.Score[k + 1] = roundScore(rows.real(columns.finals[k]));
+            events[k] = gymnast.Score[k + 1] = roundScore(rows.score(columns.finals[k]));
         if (columns.flags[k] >= 0)
             gymnast.Flag[k] = rows.boolean(columns.flags[k]);
     }
@@ -156,9 +156,15 @@ void TeamRanking::readGymnasts(ResultSet& rows, const Request& request)
     };
     std::vector<Read> read;
     while (rows.next())
-        read.push_back({rows.real(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
-    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
-        return a.gymnast.Gym != b.gymnast.Gym ? a.gymnast.Gym < b.gymnast.Gym : a.allAround > b.allAround;
+        read.push_back({rows.score(columns.aa), readGymnast(rows, columns, request.scoreKeys)});
+    // Gymnasts level on both follow their competitor numbers, not the order the database
+    // returned them in, which differs between engines: every step after this one keeps it.
+    std::sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        if (a.gymnast.Gym != b.gymnast.Gym)
+            return a.gymnast.Gym < b.gymnast.Gym;
+        if (a.allAround != b.allAround)
+            return a.allAround > b.allAround;
+        return a.gymnast.Num < b.gymnast.Num;
     });
 
     // A gym keeps its first allAroundCount all-arounders here, and any further ones level with
@@ -282,7 +288,7 @@ void TeamRanking::readTeamDeductions(int meetId)
     sql << QStringLiteral("where MeetID = %1").arg(meetId);
     ResultSet rows = m_attendDatabase->query(sql);
     while (rows.next())
-        m_deductions.insert(rows.int32(0), roundScore(rows.real(1)));
+        m_deductions.insert(rows.int32(0), roundScore(rows.score(1)));
 }
 
 void TeamRanking::sortAndMark(bool scoreKeys)

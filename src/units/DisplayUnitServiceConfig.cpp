@@ -2,6 +2,8 @@
 
 #include "core/SettingsKey.h"
 
+#include <boost/asio/ip/address.hpp>
+
 namespace lumivane {
 
 namespace {
@@ -12,6 +14,15 @@ quint16 readPort(const SettingsKey& options, const QString& name, quint16 defaul
     return port >= 1 && port <= 65535 ? quint16(port) : defaultPort;
 }
 
+// An IPv4 or IPv6 address as written; anything else, a host name included, gives the default.
+QString readAddress(const SettingsKey& options, const QString& name, const QString& defaultAddress)
+{
+    const QString text = options.readString(name).trimmed();
+    boost::system::error_code error;
+    boost::asio::ip::make_address(text.toStdString(), error);
+    return text.isEmpty() || error ? defaultAddress : text;
+}
+
 } // namespace
 
 DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const SettingsKey& options)
@@ -19,6 +30,7 @@ DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const SettingsKe
     DisplayUnitServiceConfig config;
     config.httpPort = readPort(options, QStringLiteral("HttpPort"), DefaultHttpPort);
     config.udpPort = readPort(options, QStringLiteral("UdpPort"), DefaultUdpPort);
+    config.bindAddress = readAddress(options, QStringLiteral("ListenAddress"), config.bindAddress);
     config.graphicsFolder = options.readString(QStringLiteral("GraphicsFolder"));
     return config;
 }

@@ -15,7 +15,7 @@ struct DisplayUnitServiceConfig {
     static constexpr quint16 DefaultHttpPort = 80;
     static constexpr quint16 DefaultUdpPort = 23466;
 
-    QString bindAddress = QStringLiteral("0.0.0.0");
+    QString bindAddress = QStringLiteral("0.0.0.0"); // every network interface
     quint16 httpPort = DefaultHttpPort;
     quint16 udpPort = DefaultUdpPort;
     // A connection that sends no complete request for this long is closed.
@@ -34,8 +34,9 @@ struct DisplayUnitServiceConfig {
     // answers display units only. Must outlive the service's run.
     const UnitHealthStore* health = nullptr;
 
-    // The ports from section "Options" (HttpPort, UdpPort); a value that is missing or not
-    // a port number gives the default. GraphicsFolder from there too.
+    // The ports from section "Options" (HttpPort, UdpPort) and the address to listen on
+    // (ListenAddress); a value that is missing or not a port number or IP address gives the
+    // default. GraphicsFolder from there too.
     static DisplayUnitServiceConfig fromSettings(const SettingsKey& options);
 };
 

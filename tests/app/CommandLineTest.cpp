@@ -1,8 +1,11 @@
 // The program's own options as a start-up script passes them: QApplication takes some
 // options for itself (-session, -name, -display, ...), so an option of ours must reach us.
+// The program runs on free ports of the loopback address: never on the venue's ports or on
+// every network interface of the machine the tests run on.
 #include "ScratchServerEntry.h"
 #include "SettingsSandbox.h"
 #include "SmallClubMeet.h"
+#include "UnitTestSupport.h"
 
 #include "core/SettingsKey.h"
 #include "db/ServerList.h"
@@ -23,6 +26,13 @@ TEST(CommandLine, ThePrimarySessionOptionReachesTheProgram)
     ServerList servers(SettingsKey::kestrova());
     servers.save({entryFor(database, QStringLiteral("Club Meet"))});
     servers.setSelectedServer(QStringLiteral("Club Meet"));
+    const quint16 httpPort = freeLoopbackPort(Transport::Tcp);
+    const quint16 udpPort = freeLoopbackPort(Transport::Udp);
+    SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
+    options.writeString(QStringLiteral("HttpPort"), QString::number(httpPort));
+    options.writeString(QStringLiteral("UdpPort"), QString::number(udpPort));
+    options.writeString(QStringLiteral("ListenAddress"), QStringLiteral("127.0.0.1"));
+    options.sync();
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,7 +51,19 @@ TEST(CommandLine, ThePrimarySessionOptionReachesTheProgram)
         program.waitForReadyRead(200);
         errors += QString::fromUtf8(program.readAllStandardError());
     }
+    EXPECT_TRUE(errors.contains(expected)) << errors.toStdString();
+
+    // The display units find it where the settings say, and on no other address.
+    bool serving = false;
+    while (!serving && program.state() == QProcess::Running && !deadline.hasExpired()) {
+        serving = RawHttpClient(httpPort).connected();
+        if (!serving)
+            program.waitForFinished(100);
+    }
+    EXPECT_TRUE(serving) << "nothing answers on 127.0.0.1:" << httpPort;
+    EXPECT_TRUE(canBind("127.0.0.2", httpPort, Transport::Tcp)) << "the HTTP service listens beyond 127.0.0.1";
+    EXPECT_TRUE(canBind("127.0.0.2", udpPort, Transport::Udp)) << "the discovery answer listens beyond 127.0.0.1";
+    EXPECT_FALSE(canBind("127.0.0.1", udpPort, Transport::Udp)) << "no discovery answer on 127.0.0.1:" << udpPort;
     program.kill();
     program.waitForFinished();
-    EXPECT_TRUE(errors.contains(expected)) << errors.toStdString();
 }

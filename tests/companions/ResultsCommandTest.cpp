@@ -82,49 +82,50 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-TEST(ResultsCommand, PrintsTheDemoMeetsResultsOnEveryEngine)
+class ResultsCommandOnEngine : public ::testing::TestWithParam<SqlEngine> {};
+
+TEST_P(ResultsCommandOnEngine, PrintsTheDemoMeetsResults)
 {
-    for (const SqlEngine engine : testEngines()) {
-        ScratchDatabase scratch(engine);
-        const QString db = scratch.address();
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), db}).exitCode, 0);
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), db, QStringLiteral("--demo")}).exitCode, 0);
-        const QByteArray before = engine == SqlEngine::Sqlite ? fileHash(db) : QByteArray();
-        const std::string on = " on " + engineName(engine);
+    const SqlEngine engine = GetParam();
+    ScratchDatabase scratch(engine);
+    const QString db = scratch.address();
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), db}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), db, QStringLiteral("--demo")}).exitCode, 0);
+    const QByteArray before = engine == SqlEngine::Sqlite ? fileHash(db) : QByteArray();
+    const std::string on = " on " + engineName(engine);
 
-        const QList<QStringList> bars = checkedRows(results(db, BarsRequest), "bars" + on);
-        const QList<QStringList> allAround = checkedRows(results(db, AllAroundRequest), "all-around" + on);
-        const QList<QStringList> teams = checkedRows(results(db, TeamRequest), "teams" + on);
-        const QList<QStringList> combined = checkedRows(results(db, CombinedRequest), "combined" + on);
-        // Session 1 of the club meet is not scored yet: its gymnasts are in no row.
-        EXPECT_GT(bars.size(), 40);
-        EXPECT_GT(allAround.size(), 40);
-        EXPECT_EQ(teams.size(), 16); // the sixteen clubs
-        for (const QStringList& team : teams)
-            EXPECT_TRUE(team.value(1).isEmpty() && !team.value(2).isEmpty());
-        EXPECT_GT(combined.size(), 40);
-        EXPECT_LE(combined.size(), allAround.size());
-        const QRegularExpression name(QStringLiteral("^\\S \\S"));
-        EXPECT_TRUE(name.match(bars.first().value(1)).hasMatch()) << bars.first().join('|').toStdString();
+    const QList<QStringList> bars = checkedRows(results(db, BarsRequest), "bars" + on);
+    const QList<QStringList> allAround = checkedRows(results(db, AllAroundRequest), "all-around" + on);
+    const QList<QStringList> teams = checkedRows(results(db, TeamRequest), "teams" + on);
+    const QList<QStringList> combined = checkedRows(results(db, CombinedRequest), "combined" + on);
+    // Session 1 of the club meet is not scored yet: its gymnasts are in no row.
+    EXPECT_GT(bars.size(), 40);
+    EXPECT_GT(allAround.size(), 40);
+    EXPECT_EQ(teams.size(), 16); // the sixteen clubs
+    for (const QStringList& team : teams)
+        EXPECT_TRUE(team.value(1).isEmpty() && !team.value(2).isEmpty());
+    EXPECT_GT(combined.size(), 40);
+    EXPECT_LE(combined.size(), allAround.size());
+    const QRegularExpression name(QStringLiteral("^\\S \\S"));
+    EXPECT_TRUE(name.match(bars.first().value(1)).hasMatch()) << bars.first().join('|').toStdString();
 
-        const Outcome csv = results(db, BarsRequest, QStringLiteral("csv"));
-        ASSERT_EQ(csv.exitCode, 0);
-        const QStringList csvLines = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        ASSERT_EQ(csvLines.size(), bars.size() + 1);
-        EXPECT_EQ(csvLines.first(), QStringLiteral("place,name,team,score"));
-        const Outcome json = results(db, BarsRequest, QStringLiteral("json"));
-        ASSERT_EQ(json.exitCode, 0);
-        const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
-        ASSERT_EQ(array.size(), bars.size());
-        for (qsizetype i = 0; i < bars.size(); ++i) {
-            const QJsonObject row = array.at(i).toObject();
-            EXPECT_EQ((QStringList{row[QStringLiteral("place")].toString(), row[QStringLiteral("name")].toString(),
-                                   row[QStringLiteral("team")].toString(), row[QStringLiteral("score")].toString()}),
-                      bars.at(i));
-        }
-        if (engine == SqlEngine::Sqlite) {
-            EXPECT_EQ(fileHash(db), before) << "the meet database was written to";
-        }
+    const Outcome csv = results(db, BarsRequest, QStringLiteral("csv"));
+    ASSERT_EQ(csv.exitCode, 0);
+    const QStringList csvLines = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLines.size(), bars.size() + 1);
+    EXPECT_EQ(csvLines.first(), QStringLiteral("place,name,team,score"));
+    const Outcome json = results(db, BarsRequest, QStringLiteral("json"));
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), bars.size());
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const QJsonObject row = array.at(i).toObject();
+        EXPECT_EQ((QStringList{row[QStringLiteral("place")].toString(), row[QStringLiteral("name")].toString(),
+                               row[QStringLiteral("team")].toString(), row[QStringLiteral("score")].toString()}),
+                  bars.at(i));
+    }
+    if (engine == SqlEngine::Sqlite) {
+        EXPECT_EQ(fileHash(db), before) << "the meet database was written to";
     }
 }
 
@@ -174,5 +175,8 @@ TEST(ResultsCommand, AnswersEveryBadInputWithOneLineAndAnErrorCode)
     // The hostile request changed nothing: the demo meet still answers.
     EXPECT_EQ(results(demo, BarsRequest).exitCode, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultsCommandOnEngine, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
 
 } // namespace

@@ -57,17 +57,17 @@ TEST_P(ScoringSimulatorOnClubMeet, QueueRowsMatchTheGymnastRowsItWrote)
         EXPECT_EQ(queue.text(QStringLiteral("FName")), gymnast.text(QStringLiteral("First_Name")));
         EXPECT_EQ(queue.text(QStringLiteral("LName")), gymnast.text(QStringLiteral("Last_Name")));
         EXPECT_TRUE(gymnast.boolean(QStringLiteral("E") + event + QStringLiteral("Flag")));
-        EXPECT_EQ(roundScore(queue.real(QStringLiteral("Score"))),
-                  roundScore(gymnast.real(QStringLiteral("E") + event + QStringLiteral("Final"))));
-        EXPECT_EQ(roundScore(queue.real(QStringLiteral("Judge1"))),
-                  roundScore(gymnast.real(QStringLiteral("E") + event + QStringLiteral("S1"))));
-        EXPECT_EQ(roundScore(score.score), roundScore(queue.real(QStringLiteral("Score"))));
+        EXPECT_EQ(roundScore(queue.score(QStringLiteral("Score"))),
+                  roundScore(gymnast.score(QStringLiteral("E") + event + QStringLiteral("Final"))));
+        EXPECT_EQ(roundScore(queue.score(QStringLiteral("Judge1"))),
+                  roundScore(gymnast.score(QStringLiteral("E") + event + QStringLiteral("S1"))));
+        EXPECT_EQ(roundScore(score.score), roundScore(queue.score(QStringLiteral("Score"))));
         EXPECT_FALSE(queue.boolean(QStringLiteral("Changed")));
 
         double allAround = 0.0;
         for (int e = 1; e <= 4; ++e) // the women's group; vault (1) counts its E7AAFinal
-            allAround += gymnast.real(e == 1 ? QStringLiteral("E7AAFinal") : QStringLiteral("E%1Final").arg(e));
-        EXPECT_EQ(roundScore(allAround), roundScore(gymnast.real(QStringLiteral("AA"))));
+            allAround += gymnast.score(e == 1 ? QStringLiteral("E7AAFinal") : QStringLiteral("E%1Final").arg(e));
+        EXPECT_EQ(roundScore(allAround), roundScore(gymnast.score(QStringLiteral("AA"))));
 
         const QDateTime postedAt = queue.dateTime(QStringLiteral("DT"));
         EXPECT_TRUE(postedAt.isValid());

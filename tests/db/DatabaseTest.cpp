@@ -4,6 +4,7 @@
 #include "ScratchDatabase.h"
 
 #include "core/DbError.h"
+#include "core/ScoreFormat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,22 +98,48 @@ TEST_P(DatabaseOnEngine, ReadersNeverTrustTheContent)
     ASSERT_TRUE(row.next());
     EXPECT_TRUE(row.isNull(QStringLiteral("ABSENT"))); // names ignore case
     EXPECT_EQ(row.integer(QStringLiteral("absent")), 0);
-    EXPECT_EQ(row.real(QStringLiteral("absent")), 0.0);
+    EXPECT_EQ(row.score(QStringLiteral("absent")), 0.0);
     EXPECT_FALSE(row.boolean(QStringLiteral("absent")));
     EXPECT_EQ(row.text(QStringLiteral("absent")), QString());
     EXPECT_FALSE(row.date(QStringLiteral("absent")).isValid());
     EXPECT_EQ(row.integer(QStringLiteral("letters")), 0);
-    EXPECT_EQ(row.real(QStringLiteral("letters")), 0.0);
+    EXPECT_EQ(row.score(QStringLiteral("letters")), 0.0);
     EXPECT_FALSE(row.boolean(QStringLiteral("letters")));
     EXPECT_EQ(row.int32(QStringLiteral("digits")), 12);
     EXPECT_EQ(row.integer(QStringLiteral("fraction")), 4); // rounded
-    EXPECT_DOUBLE_EQ(row.real(QStringLiteral("fraction")), 3.75);
+    EXPECT_DOUBLE_EQ(row.score(QStringLiteral("fraction")), 3.75);
     EXPECT_TRUE(row.boolean(QStringLiteral("yes")));
     EXPECT_FALSE(row.boolean(QStringLiteral("no")));
     EXPECT_EQ(row.date(QStringLiteral("day")), QDate(2027, 1, 16));
     EXPECT_EQ(row.dateTime(QStringLiteral("moment")), QDateTime(QDate(2027, 1, 16), QTime(10, 5, 30, 250)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("never")).isValid());
     EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::StatementFailed);
+}
+
+TEST_P(DatabaseOnEngine, AScoreIsTheFloatItsColumnHoldsWhateverTheWriterStored)
+{
+    // The scoring program stores 4-byte floats; another writer may store the rounded double,
+    // which a SQLite file keeps as given. Both read back as the float: 9.8135 is held as
+    // 9.81350040435791, which rounds to 9.814 like the 9.814 beside it.
+    m_db->exec(QStringLiteral("create table Judged (Num integer, Score real)"));
+    const double written[] = {9.8135, double(9.8135f), 9.814, 9.005};
+    for (int num = 0; num < 4; ++num)
+        m_db->exec(QStringLiteral("insert into Judged (Num, Score) values (?, ?)"), {num, written[num]});
+    m_db->exec(QStringLiteral("insert into Judged (Num) values (4)"));
+    const double read[] = {double(9.8135f), double(9.8135f), double(9.814f), double(9.005f), 0.0};
+    ResultSet rows = m_db->query(QStringLiteral("select Score from Judged order by Num"));
+    for (const double expected : read) {
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.score(0), expected) << expected;
+    }
+    EXPECT_EQ(roundScore(read[0]), 9.814);
+
+    // A value no float holds reads 0, like any other value that does not convert.
+    ResultSet far = m_db->query(QStringLiteral("select 1e300 as above, -1e39 as below, 1e-50 as tiny"));
+    ASSERT_TRUE(far.next());
+    EXPECT_EQ(far.score(QStringLiteral("above")), 0.0);
+    EXPECT_EQ(far.score(QStringLiteral("below")), 0.0);
+    EXPECT_EQ(far.score(QStringLiteral("tiny")), 0.0);
 }
 
 TEST_P(DatabaseOnEngine, TextLiteralsKeepEveryCharacter)
@@ -209,7 +236,7 @@ TEST(SqliteTransactions, ReadThenWriteSurvivesAnotherWriterOnTheSameFile)
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseOnEngine, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });
 
-class LostServer : public ::testing::Test {
+class LostPostgreSQLServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -221,7 +248,7 @@ protected:
     std::unique_ptr<Database> m_db;
 };
 
-TEST_F(LostServer, ATerminatedBackendIsReportedAsLostConnection)
+TEST_F(LostPostgreSQLServer, ATerminatedBackendIsReportedAsLostConnection)
 {
     const QString pid = [&] {
         ResultSet row = m_db->query(QStringLiteral("select pg_backend_pid()"));

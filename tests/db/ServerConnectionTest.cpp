@@ -405,7 +405,7 @@ TEST(ServerConnection, TheLocalTransportReachesOnlyThisComputer)
     EXPECT_EQ(connection->lastConnectError(), reason);
 }
 
-TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
+TEST(ServerConnectionOnPostgreSQL, TriesTheIPFirstThenTheHost)
 {
     const MeetServer meet(SqlEngine::Postgres);
     {
@@ -432,7 +432,7 @@ TEST(ServerConnectionOnPostgres, TriesTheIPFirstThenTheHost)
     }
 }
 
-TEST(ServerConnectionOnPostgres, AServerWithoutTheMeetDatabaseLacksTheAlias)
+TEST(ServerConnectionOnPostgreSQL, AServerWithoutTheMeetDatabaseLacksTheAlias)
 {
     const MeetServer meet(SqlEngine::Postgres);
     ConnectionScene scene;

@@ -58,7 +58,7 @@ TEST(PostgresServerDiscovery, ListsTheServersWhoseSocketsAreOnThisComputer)
               QStringLiteral("Meet   Venue@10.0.0.5"));
 }
 
-TEST(PostgresServerDiscovery, TheProbeFindsAServerOnThisComputer)
+TEST(PostgresServerDiscovery, TheProbeFindsThePostgreSQLTestServer)
 {
     const DatabaseTarget server = ScratchDatabase::postgresServer();
     PostgresServerDiscovery discovery{QStringList()};

@@ -1,4 +1,4 @@
-lumivane_add_test(NAME db_tests SOURCES
+lumivane_add_test(NAME db_tests ENGINES SOURCES
     DatabaseTest.cpp
     DatabaseTargetTest.cpp
     MeetTablesTest.cpp
@@ -6,7 +6,7 @@ lumivane_add_test(NAME db_tests SOURCES
     SchemaVersionTest.cpp
 )
 
-lumivane_add_test(NAME server_tests SOURCES
+lumivane_add_test(NAME server_tests ENGINES SOURCES
     ServerAddressTest.cpp
     ServerConnectionTest.cpp
     ServerRecordsTest.cpp

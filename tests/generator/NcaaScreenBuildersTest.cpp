@@ -264,7 +264,9 @@ TEST_P(NcaaScreens, TeamScreenReadsSquadsAndJudgedScores)
     EXPECT_EQ(teams[0].GymID, 1);
     EXPECT_EQ(teams[0].Squad, QStringLiteral("b"));
     EXPECT_EQ(teams[0].ScoredCount, (std::array<int, 6>{3, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(teams[0].Best[0].scores(), (std::array<double, 6>{9.5, 9.4, 9.3, 9.2, 9.1, 0.0}));
+    // As the columns hold them: 4-byte floats.
+    EXPECT_EQ(teams[0].Best[0].scores(),
+              (std::array<double, 6>{9.5, double(9.4f), double(9.3f), double(9.2f), double(9.1f), 0.0}));
     EXPECT_EQ(teams[0].Best[2].scores(), (std::array<double, 6>{}));
     EXPECT_EQ(teams[1].GymID, 2);
     EXPECT_EQ(teams[1].Squad, QStringLiteral("A"));
@@ -288,6 +290,19 @@ TEST_P(NcaaScreens, SynchronisedTeamScreenFollowsEachSquadsRotation)
     // Plain: State U adds both bars scores, 18.0 + 19.5.
     EXPECT_EQ(rowsOf(teamScreen(2, QString(), false)).mid(0, 2),
               (QStringList{"1|State U|37.500|kept", "2|Tech|28.900|kept"}));
+}
+
+TEST_P(NcaaScreens, ScoresAreTheFloatsTheColumnsHold)
+{
+    // 9.8135, written as the double a writer may store, is the float 9.81350040435791: shown
+    // and added as 9.814, like the 9.814 beside it, on every engine.
+    member(1, 1, merged({onEvent(1, 9.8135, 1), onEvent(2, 9.8135, 1)}));
+    member(2, 1, merged({onEvent(1, 9.814, 2), onEvent(2, 9.814, 2)}));
+    const NcaaEventScreen screen = eventScreen(1, 1, 5);
+    EXPECT_EQ(screen.Scores[0].Score, QStringLiteral(" 9.814"));
+    EXPECT_EQ(screen.EvScore, QStringLiteral("19.628"));
+    EXPECT_EQ(screen.TmScore, QStringLiteral(" 39.256"));
+    EXPECT_EQ(rowsOf(teamScreen(5, QString())).mid(0, 1), QStringList{"1|State U|39.256|kept"});
 }
 
 TEST_P(NcaaScreens, TeamScreenTakesTheFirstTwentyGyms)

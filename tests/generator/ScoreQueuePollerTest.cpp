@@ -58,6 +58,15 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
 
+TEST_P(ScoreQueuePolling, AScoreIsTheFloatItsColumnHolds)
+{
+    // Posted as the double 9.8135, held as the float 9.81350040435791: 9.814 on every engine.
+    post(1, 101, 9.8135);
+    round();
+    EXPECT_EQ(slot(1).Score, double(9.8135f));
+    EXPECT_EQ(row(1), shows(101, "9.814", 0));
+}
+
 TEST_P(ScoreQueuePolling, TheOldestByTimeStampComesFirstWhateverThePostingOrder)
 {
     using Post = std::pair<int, int>; // competitor, minutes after 10:00

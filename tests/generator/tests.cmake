@@ -1,4 +1,4 @@
-lumivane_add_test(NAME generator_tests SOURCES
+lumivane_add_test(NAME generator_tests ENGINES SOURCES
     EventTeamMarkingTest.cpp
     GeneratorControlTest.cpp
     GeneratorStartTest.cpp

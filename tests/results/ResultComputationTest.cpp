@@ -231,6 +231,34 @@ TEST_P(OneMeet, CombinedScoresPlaceAsRoundedToFourDecimalsAndCutToThree)
     EXPECT_EQ(rows[2], QStringLiteral("3|C Cole|Gym B|37.000"));
 }
 
+// Scores are 4-byte floats, whichever writer stored them: the double 9.8135 (which a SQLite
+// file keeps as given) or the float itself is the float 9.81350040435791 here, 9.814 at three
+// decimals, on every engine; 9.005 is 9.00500011444092, and at 59 % 5.313, not 5.312.
+TEST_P(OneMeet, ScoresAreTheFloatsTheColumnsHoldWhoeverWroteThem)
+{
+    gymnast(1, 1, "Ann", "Abel", 1, {{"E1S1", 9.8}});
+    gymnast(1, 2, "Bea", "Berg", 1, {{"E1Final", 9.814}, {"E1S1", 9.8}, {"AA", 37.0}});
+    gymnast(2, 1, "Ann", "Abel", 1, {{"AA", 0.0}});
+    Individual combined = Individual::allAround();
+    combined.meet2 = QStringLiteral("2");
+    combined.weights = QStringLiteral("[0.59][0.00][0.00][0.00]");
+    const QString byGym = QStringLiteral("[F1][Teams][Team][1][][][][][0][-1][][0][0][0][][0][0][0][1][0][4][0][0]");
+    const struct {
+        const char* writer;
+        double e1Final; // 9.8135
+        double aa;      // 9.005
+    } writers[] = {{"the double", 9.8135, 9.005}, {"the float", double(9.8135f), double(9.005f)}};
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.writer);
+        m_meet->exec(QStringLiteral("update Gymnasts set E1Final = ?, AA = ? where MeetID = 1 and Num = 1"),
+                     {w.e1Final, w.aa});
+        // Both show 9.814; places compare the stored values, and 9.814 is the higher.
+        EXPECT_EQ(compute(Individual{}.text()), (QStringList{"1|B Berg|Gym A|9.814", "2|A Abel|Gym A|9.814"}));
+        EXPECT_EQ(compute(byGym), (QStringList{"1||Gym A|19.628"}));
+        EXPECT_EQ(compute(combined.text()), (QStringList{"1|A Abel|Gym A|5.313"}));
+    }
+}
+
 TEST_P(OneMeet, TeamsAreNamedByIdOrByGym)
 {
     gymnast(1, 1, "Ann", "Abel", 1, {{"E1Final", 9.0}, {"Team1", "A"}});

@@ -1,4 +1,4 @@
-lumivane_add_test(NAME results_tests SOURCES
+lumivane_add_test(NAME results_tests ENGINES SOURCES
     PlacingTest.cpp
     RequestTextTest.cpp
     ResultChoiceRulesTest.cpp

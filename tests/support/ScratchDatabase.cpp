@@ -1,5 +1,7 @@
 #include "ScratchDatabase.h"
 
+#include "TestRun.h"
+
 #include "db/SchemaCatalog.h"
 #include "db/SchemaCreator.h"
 
@@ -8,7 +10,6 @@
 #include <QUrl>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace lumivane::test {
@@ -20,20 +21,16 @@ QString postgresAddress()
     return qEnvironmentVariable("LUMIVANE_TEST_PG");
 }
 
-void reportSkipped(const char* reason)
+// The runs per engine (tests/support/support.cmake) tell a PostgreSQL case by its name: a
+// test that reaches the server without "PostgreSQL" in its name would run in the SQLite run.
+void requireNamedForPostgres()
 {
-    GTEST_SKIP() << reason;
-}
-
-// Ends the running test as skipped from wherever the server is asked for: a fixture's
-// constructor or SetUp, a helper, the test body. GTEST_SKIP() alone only returns from the
-// function it is written in; GoogleTest takes an AssertionException as a result already
-// reported, so the test stops here and counts as skipped, not failed.
-[[noreturn]] void skipTest(const char* reason)
-{
-    reportSkipped(reason);
-    throw ::testing::AssertionException(
-        ::testing::TestPartResult(::testing::TestPartResult::kSkip, __FILE__, __LINE__, reason));
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return; // a benchmark
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    if (name.find(engineName(SqlEngine::Postgres)) == std::string::npos)
+        failTest(name + " uses PostgreSQL: its name must say \"PostgreSQL\" for the PostgreSQL run to select it");
 }
 
 } // namespace
@@ -58,11 +55,9 @@ std::string engineName(SqlEngine engine)
 
 DatabaseTarget ScratchDatabase::postgresServer()
 {
-    if (postgresAddress().isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("CI"))
-            throw std::runtime_error("LUMIVANE_TEST_PG is not set: under CI the PostgreSQL tests must run");
-        skipTest("PostgreSQL is not configured: set LUMIVANE_TEST_PG (scripts/start-postgres.sh prints it)");
-    }
+    requireNamedForPostgres();
+    if (postgresAddress().isEmpty())
+        missingPrerequisite("PostgreSQL is not configured: set LUMIVANE_TEST_PG (scripts/start-postgres.sh prints it)");
     return DatabaseTarget::parse(postgresAddress());
 }
 

@@ -8,10 +8,12 @@
 
 namespace lumivane::test {
 
-// The engines database tests run on: SQLite and PostgreSQL. The PostgreSQL cases need
-// LUMIVANE_TEST_PG to name a test database (postgresql://host[:port]/database, credentials
-// from PGUSER/PGPASSWORD or ~/.pgpass); without it they are reported as skipped, except
-// under CI (CI set), where a missing server fails the run.
+// The engines database tests run on: SQLite and PostgreSQL, named by engineName(), which
+// every PostgreSQL case carries in its name (a parameterised case ends in "/PostgreSQL").
+// The PostgreSQL cases need LUMIVANE_TEST_PG to name a test database
+// (postgresql://host[:port]/database, credentials from PGUSER/PGPASSWORD or ~/.pgpass);
+// without it they are reported as skipped, except under CI, where a missing server fails
+// the run (see missingPrerequisite).
 std::vector<SqlEngine> testEngines();
 // The engines a benchmark can use here: SQLite, and PostgreSQL when LUMIVANE_TEST_PG is set.
 std::vector<SqlEngine> availableEngines();
@@ -40,7 +42,8 @@ public:
     std::unique_ptr<Database> createMeetSchema() const;
 
     // The PostgreSQL test database itself (for statements outside the test's schema). In a
-    // test without LUMIVANE_TEST_PG, ends the test as skipped (see testEngines()).
+    // test without LUMIVANE_TEST_PG, ends the test as skipped (see testEngines()); in a test
+    // whose name does not say "PostgreSQL", ends it as failed.
     static DatabaseTarget postgresServer();
 
 private:

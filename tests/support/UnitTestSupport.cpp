@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
 #include <thread>
@@ -122,6 +123,32 @@ ProcessResult runServing(const QString& program, const QStringList& arguments, s
     }
     return ProcessResult{finished ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
                          QString::fromUtf8(process.readAllStandardError())};
+}
+
+quint16 freeLoopbackPort(Transport transport)
+{
+    asio::io_context io;
+    const asio::ip::address loopback = asio::ip::make_address("127.0.0.1");
+    if (transport == Transport::Tcp)
+        return asio::ip::tcp::acceptor(io, asio::ip::tcp::endpoint(loopback, 0)).local_endpoint().port();
+    return asio::ip::udp::socket(io, asio::ip::udp::endpoint(loopback, 0)).local_endpoint().port();
+}
+
+bool canBind(const char* address, quint16 port, Transport transport)
+{
+    asio::io_context io;
+    boost::system::error_code error;
+    const asio::ip::address ip = asio::ip::make_address(address);
+    if (transport == Transport::Tcp) {
+        asio::ip::tcp::socket socket(io);
+        socket.open(ip.is_v4() ? asio::ip::tcp::v4() : asio::ip::tcp::v6());
+        socket.bind(asio::ip::tcp::endpoint(ip, port), error);
+    } else {
+        asio::ip::udp::socket socket(io);
+        socket.open(ip.is_v4() ? asio::ip::udp::v4() : asio::ip::udp::v6());
+        socket.bind(asio::ip::udp::endpoint(ip, port), error);
+    }
+    return !error;
 }
 
 std::string httpPost(const std::string& target, const std::string& body, bool keepAlive)

@@ -77,6 +77,12 @@ struct ProcessResult {
 ProcessResult runServing(const QString& program, const QStringList& arguments,
                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+enum class Transport { Tcp, Udp };
+// A port of 127.0.0.1 that nothing uses now, for a program a test starts on ports of its own.
+quint16 freeLoopbackPort(Transport transport);
+// Whether this test could take the port on the address now (nothing there holds it).
+bool canBind(const char* address, quint16 port, Transport transport);
+
 // An XML-RPC "check" request as a display unit sends it, as raw HTTP.
 std::string checkRequest(const QString& unitId, bool named = true, bool keepAlive = true);
 std::string httpPost(const std::string& target, const std::string& body, bool keepAlive = true);

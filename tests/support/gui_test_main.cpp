@@ -1,6 +1,8 @@
 // Entry of the test executables that drive windows: headless unless a platform is chosen,
 // under the program's own application object, so that errors escaping event handlers take
 // the same road as in the program.
+#include "TestRun.h"
+
 #include "app/LumivaneApplication.h"
 
 #include <gtest/gtest.h>
@@ -11,5 +13,5 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lumivane::LumivaneApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return lumivane::test::runSelectedTests();
 }

@@ -7,6 +7,7 @@ add_library(lumivane_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/QtPrinters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScratchDatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSandbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TestRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UnitTestSupport.cpp
 )
 if(UNIX)
@@ -41,13 +42,17 @@ foreach(entry lumivane_test_main lumivane_gui_test_main)
     endif()
 endforeach()
 
-# lumivane_add_test(NAME name SOURCES ... [GUI]): one test executable of a subsystem,
-# registered with CTest; sources are relative to the calling folder. Database tests run on
-# every engine of testEngines(). Every test is defined in this one directory scope, so all
-# share the precompiled headers of their entry library (Qt Test's per-directory definitions
-# would otherwise differ).
+# lumivane_add_test(NAME name SOURCES ... [GUI] [ENGINES]): one test executable of a
+# subsystem, registered with CTest; sources are relative to the calling folder. Every test is
+# defined in this one directory scope, so all share the precompiled headers of their entry
+# library (Qt Test's per-directory definitions would otherwise differ).
+# ENGINES: a program of database tests, registered once per engine, so that each engine's
+# cases run once and ctest reports each run: name.sqlite runs every test whose name does not
+# say "PostgreSQL", name.postgresql those that do (ScratchDatabase fails a test that reaches
+# the server without it). A run whose every test was skipped (no LUMIVANE_TEST_PG, no working
+# Chromium, outside CI) exits with 77, which ctest shows as "Skipped" (TestRun.h).
 function(lumivane_add_test)
-    cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;ENGINES" "NAME" "SOURCES" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     set(entry lumivane_test_main)
@@ -58,8 +63,16 @@ function(lumivane_add_test)
     if(LUMIVANE_PCH)
         target_precompile_headers(${ARG_NAME} REUSE_FROM ${entry})
     endif()
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES
+    if(ARG_ENGINES)
+        add_test(NAME ${ARG_NAME}.sqlite COMMAND ${ARG_NAME} --gtest_filter=-*PostgreSQL*)
+        add_test(NAME ${ARG_NAME}.postgresql COMMAND ${ARG_NAME} --gtest_filter=*PostgreSQL*)
+        set(registered ${ARG_NAME}.sqlite ${ARG_NAME}.postgresql)
+    else()
+        add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+        set(registered ${ARG_NAME})
+    endif()
+    set_tests_properties(${registered} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        SKIP_RETURN_CODE 77
         TIMEOUT 600)
 endfunction()

@@ -1,4 +1,6 @@
 // Entry of the test executables without windows.
+#include "TestRun.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,5 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return lumivane::test::runSelectedTests();
 }

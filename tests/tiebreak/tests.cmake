@@ -1,4 +1,4 @@
-lumivane_add_test(NAME tiebreak_tests SOURCES
+lumivane_add_test(NAME tiebreak_tests ENGINES SOURCES
     GeneratedMeetTest.cpp
     IndividualRankingTest.cpp
     RankingFixture.cpp

@@ -258,7 +258,7 @@ std::set<qint64> markedRows(Database& db)
 // The server ends the program's connection (as when PostgreSQL is killed or restarted) in
 // the middle of a polling round; scores keep coming meanwhile. The operator is told, one new instance
 // starts and connects, and every score is taken and shown by exactly one of the two.
-TEST(VenueFaultsOnPostgres, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
+TEST(VenueFaultsOnPostgreSQL, AServerThatGoesAwayLosesNoScoreAndShowsNoneTwice)
 {
     ScratchDatabase database(SqlEngine::Postgres);
     SmallClubMeet::build(*database.createMeetSchema(), 2);

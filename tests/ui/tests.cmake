@@ -1,4 +1,4 @@
-lumivane_add_test(NAME main_window_tests GUI SOURCES
+lumivane_add_test(NAME main_window_tests GUI ENGINES SOURCES
     DisplayUnitAttachmentTest.cpp
     DisplayUnitsPanelTest.cpp
     GeneratorWindowTest.cpp
@@ -20,7 +20,7 @@ lumivane_add_test(NAME tool_window_tests GUI SOURCES
     SettingsWindowTest.cpp
 )
 
-lumivane_add_test(NAME results_window_tests GUI SOURCES
+lumivane_add_test(NAME results_window_tests GUI ENGINES SOURCES
     CheckedComboBoxTest.cpp
     ResultsReachUnitSimTest.cpp
     ResultsWindowTest.cpp

@@ -4,6 +4,7 @@
 // screens are also saved there as PNG files (for the README; never compared).
 #include "BrowserHarness.h"
 #include "HeadlessBrowser.h"
+#include "TestRun.h"
 
 #include "units/DisplayCommands.h"
 
@@ -42,8 +43,9 @@ class BrowserDisplayUnit : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Skipped without a working Chromium, failed under CI, where the scripts install it.
         if (!browser.available())
-            GTEST_SKIP() << browser.whyNotAvailable().toStdString();
+            missingPrerequisite(browser.whyNotAvailable().toStdString());
         setUpGenerators(harness.state, {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam")});
     }
 

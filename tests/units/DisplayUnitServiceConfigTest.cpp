@@ -37,7 +37,32 @@ TEST(DisplayUnitServiceConfig, ReadsThePortsOfTheOptionsAndFallsBackOnTheVenueDe
     }
 }
 
-TEST(DisplayUnitServiceConfig, TheSettingsChangeOnlyThePortsNeverTheLimits)
+TEST(DisplayUnitServiceConfig, ListensWhereTheOptionsSayOrOnEveryInterface)
+{
+    const struct {
+        const char* text; // null: no value
+        const char* address;
+    } cases[] = {
+        {nullptr, "0.0.0.0"},
+        {"127.0.0.1", "127.0.0.1"},
+        {" 192.168.1.10 ", "192.168.1.10"},
+        {"::1", "::1"},
+        {"", "0.0.0.0"},
+        {"localhost", "0.0.0.0"},
+        {"127.0.0.256", "0.0.0.0"},
+        {"10.0.0.1:80", "0.0.0.0"},
+    };
+    for (const auto& c : cases) {
+        const SettingsSandbox sandbox;
+        SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
+        if (c.text)
+            options.writeString(QStringLiteral("ListenAddress"), QString::fromLatin1(c.text));
+        EXPECT_EQ(DisplayUnitServiceConfig::fromSettings(options).bindAddress, QLatin1String(c.address))
+            << (c.text ? c.text : "(none)");
+    }
+}
+
+TEST(DisplayUnitServiceConfig, TheSettingsChangeOnlyWhereItListensNeverTheLimits)
 {
     const SettingsSandbox sandbox;
     SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
