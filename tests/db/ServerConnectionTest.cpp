@@ -541,7 +541,7 @@ TEST(UnattendedServerConnection, WhatAServerThatAnswersSaysIsAskedAtOnce)
     }
 }
 
-TEST(ServerConnectionOnPostgres, AServerThatGoesAwayDuringTheChecksDoesNotAnswer)
+TEST(ServerConnectionOnPostgreSQL, AServerThatGoesAwayDuringTheChecksDoesNotAnswer)
 {
     // Reading DBVersion ends the session, as a server that shuts down right after the login.
     const MeetServer meet(SqlEngine::Postgres);
