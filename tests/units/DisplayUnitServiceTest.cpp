@@ -304,6 +304,10 @@ TEST(DisplayUnitService, SilentConnectionsMakeRoomForAUnitThatConnects)
         int closed;                      // the silent connection closed to make room (-1: none)
     } cases[] = {
         {"one host at its own cap", {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"}, "127.0.0.2", 0},
+        {"one host at its own cap makes room among its own, not another's older one",
+         {"127.0.0.3", "127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"},
+         "127.0.0.2",
+         1},
         {"one host's cap leaves the others alone",
          {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"},
          "127.0.0.3",
