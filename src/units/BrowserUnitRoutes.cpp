@@ -47,9 +47,8 @@ const std::string& resource(const char* name)
 
 HttpReply reply(http::status status, const char* contentType, std::string body)
 {
+    // nosniff and no-store come with every answer of the service.
     HttpReply answer{status, contentType, std::move(body), {}, {}};
-    answer.namedFields.emplace_back("X-Content-Type-Options", "nosniff");
-    answer.fields.emplace_back(http::field::cache_control, "no-store");
     answer.namedFields.emplace_back("Referrer-Policy", "no-referrer");
     return answer;
 }

@@ -112,6 +112,10 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
     m_response.version(m_version);
     m_response.set(http::field::server, "Lumivane");
     m_response.set(http::field::content_type, reply.contentType);
+    // Every answer is for the caller alone and now only: a browser on the venue network
+    // neither guesses another type from its bytes nor keeps a copy of it.
+    m_response.set("X-Content-Type-Options", "nosniff");
+    m_response.set(http::field::cache_control, "no-store");
     for (const auto& [field, value] : reply.fields)
         m_response.set(field, value);
     for (const auto& [name, value] : reply.namedFields)

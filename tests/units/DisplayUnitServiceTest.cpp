@@ -206,6 +206,9 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
             if (c.status == http::status::method_not_allowed) {
                 EXPECT_EQ((*response)[http::field::allow], "POST");
             }
+            // A browser must neither take an answer for another type nor keep it.
+            EXPECT_EQ((*response)["X-Content-Type-Options"], "nosniff");
+            EXPECT_EQ((*response)[http::field::cache_control], "no-store");
             if (c.staysOpen)
                 EXPECT_EQ(client.check(QString()).items().size(), 1u) << "the connection should stay usable";
             else
