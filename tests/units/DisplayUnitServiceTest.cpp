@@ -190,8 +190,8 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
         {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), http::status::bad_request,
          false},
         {"HTTP/1.0 without keep-alive",
-         "POST /kestrova HTTP/1.0\r\nContent-Length: " + std::to_string(checkBody(QString()).size()) + "\r\n\r\n"
-             + checkBody(QString()),
+         "POST /kestrova HTTP/1.0\r\nContent-Type: text/xml\r\nContent-Length: "
+             + std::to_string(checkBody(QString()).size()) + "\r\n\r\n" + checkBody(QString()),
          http::status::ok, false},
     };
     serveWhile([&] {
@@ -217,6 +217,60 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
     });
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
     EXPECT_TRUE(harness.state.commandQueue.pending().empty());
+}
+
+TEST(DisplayUnitService, TakesCallsOnlyAsXmlRpcAndNotFromPagesOfAnotherSite)
+{
+    ServiceHarness harness;
+    const std::string self = "http://127.0.0.1:" + std::to_string(harness.httpPort());
+    const struct {
+        const char* contentType; // nullptr: none sent
+        std::string origin;      // empty: none sent
+        http::status status;
+    } cases[] = {
+        // What units send: unit-sim, Python's client and wrk "text/xml", browsers may add a charset.
+        {"text/xml", "", http::status::ok},
+        {"text/xml; charset=utf-8", "", http::status::ok},
+        {"Text/XML;charset=UTF-8", "", http::status::ok},
+        {"text/xml", self, http::status::ok}, // the browser display unit's own page
+        // What a page of another site can send without the browser asking first.
+        {"text/plain", "", http::status::unsupported_media_type},
+        {"text/plain;charset=UTF-8", "", http::status::unsupported_media_type},
+        {"application/x-www-form-urlencoded", "", http::status::unsupported_media_type},
+        {"multipart/form-data; boundary=x", "", http::status::unsupported_media_type},
+        {nullptr, "", http::status::unsupported_media_type},
+        {"text/xmlish", "", http::status::unsupported_media_type},
+        {"text/xml", "http://scores.example", http::status::forbidden},
+        {"text/xml", "null", http::status::forbidden},
+        {"text/xml", "http://127.0.0.1:1", http::status::forbidden},
+        {"text/plain", "http://scores.example", http::status::forbidden},
+    };
+    harness.state.settings.UnitID = QStringLiteral("F1");
+    RawHttpClient unit(harness.httpPort());
+    serveWhile([&] { EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u); });
+    DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings)
+        .queueClear(QStringLiteral("F1"));
+    ASSERT_EQ(harness.state.commandQueue.pending().size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.contentType ? c.contentType : "no type") + ", origin " + c.origin);
+        // A refused call names the unit whose command it would take; an accepted one another.
+        const std::string body = checkBody(c.status == http::status::ok ? QStringLiteral("A2") : QStringLiteral("F1"));
+        std::string request = "POST /kestrova HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(harness.httpPort())
+                              + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+        if (c.contentType != nullptr)
+            request += std::string("Content-Type: ") + c.contentType + "\r\n";
+        if (!c.origin.empty())
+            request += "Origin: " + c.origin + "\r\n";
+        serveWhile([&] {
+            RawHttpClient client(harness.httpPort());
+            client.send(request + "\r\n" + body);
+            const auto response = client.receive();
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->result(), c.status);
+        });
+        EXPECT_EQ(harness.state.commandQueue.pending().size(), 1u) << "F1's command was taken";
+    }
+    serveWhile([&] { EXPECT_EQ(describe(unit.check(QStringLiteral("F1"))), "[{command:1007}]"); });
 }
 
 TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)
