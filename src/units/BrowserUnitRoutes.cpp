@@ -3,6 +3,7 @@
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/GraphicsFile.h"
 #include "units/UnitHealthStore.h"
+#include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
 
 #include <QByteArray>
@@ -97,23 +98,14 @@ std::optional<Query> parseQuery(std::string_view query, const std::set<QString>&
     return values;
 }
 
-bool isUnitId(const QString& unitId)
-{
-    if (unitId.trimmed().isEmpty() || unitId.size() > BrowserUnitRoutes::MaxUnitIdLength)
-        return false;
-    return std::all_of(unitId.begin(), unitId.end(),
-                       [](QChar character) { return character.isPrint() || character.isSurrogate(); });
-}
-
 // Checks the values the pages know; empty when all are good, else why not.
 QString checkValues(const Query& query, bool needsUnit)
 {
     const auto unit = query.find(QStringLiteral("unit"));
     if (needsUnit && unit == query.end())
         return QStringLiteral("The parameter \"unit\" (the unit ID) is missing.");
-    if (unit != query.end() && !isUnitId(unit->second))
-        return QStringLiteral("The unit ID must be 1 to %1 printable characters.")
-            .arg(BrowserUnitRoutes::MaxUnitIdLength);
+    if (unit != query.end() && !UnitIdRule::isValid(unit->second))
+        return UnitIdRule::refusal();
     if (const auto interval = query.find(QStringLiteral("interval")); interval != query.end()) {
         bool ok = false;
         const int seconds = interval->second.toInt(&ok);

@@ -2,6 +2,7 @@
 
 #include "core/MonotonicClock.h"
 #include "units/UnitCommand.h"
+#include "units/UnitIdRule.h"
 
 #include <algorithm>
 
@@ -44,6 +45,8 @@ QString UnitHealthStore::stateName(State state)
 
 void UnitHealthStore::recordCheck(const QString& unitId, const QString& address, const XmlRpcValue& reply)
 {
+    if (!UnitIdRule::isValid(unitId))
+        return;
     const qint64 now = m_clock.now();
     const std::lock_guard lock(m_mutex);
     if (m_units.size() >= MaxUnits && !m_units.contains(unitId))

@@ -25,7 +25,8 @@ public:
     // A unit is lost after five of its intervals, but never later than this.
     static constexpr qint64 LostAfterMs = 15000;
     // Units kept at most: a caller inventing unit IDs cannot grow the store without bound;
-    // beyond it the unit silent longest is forgotten.
+    // beyond it the unit silent longest is forgotten. Only IDs that UnitIdRule accepts are
+    // kept, so what the store holds, and /status.json shows, stays small.
     static constexpr std::size_t MaxUnits = 1000;
 
     struct Unit {

@@ -1,6 +1,7 @@
 #include "units/UnitRequestRouter.h"
 
 #include "units/BrowserUnitRoutes.h"
+#include "units/UnitIdRule.h"
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr std::string_view RemoteFunctionPath = "/kestrova";
 constexpr QLatin1String CheckMethod("check");
 constexpr int UnknownMethodFault = -32601;
+constexpr int InvalidParameterFault = -32602;
 constexpr const char* XmlType = "text/xml; charset=utf-8";
 constexpr const char* TextType = "text/plain; charset=utf-8";
 constexpr boost::beast::string_view CallType = "text/xml";
@@ -106,8 +108,14 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
         return route;
     }
     Route route;
-    route.isCheck = true;
     route.unitId = call.textParameter(QStringLiteral("ID"));
+    // An empty ID is a call for nothing (it gets 1001 alone); any other must be a unit ID.
+    if (!route.unitId.isEmpty() && !UnitIdRule::isValid(route.unitId)) {
+        route.unitId.clear();
+        route.reply = xmlReply(XmlRpcWriter::fault(InvalidParameterFault, UnitIdRule::refusal()));
+        return route;
+    }
+    route.isCheck = true;
     if (body.size() <= MaxRememberedBody) {
         if (m_checkCalls.size() >= MaxRememberedCalls)
             m_checkCalls.clear();

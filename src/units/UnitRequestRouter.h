@@ -25,18 +25,18 @@ struct HttpReply {
 };
 
 // Where one parsed HTTP request goes: the path, the verb and the XML-RPC call decide
-// whether it is answered at once (an error, an unknown method, a browser's page) or waits
-// for the main thread's "check" reply for a unit ID. It touches nothing else; it
-// remembers the bodies of the "check" calls it has read, since a unit sends the same one
-// at every poll and reading the XML again would cost more than the rest of the request.
-// One router per I/O thread.
+// whether it is answered at once (an error, an unknown method, a unit ID that is none, a
+// browser's page) or waits for the main thread's "check" reply for a unit ID. It touches
+// nothing else; it remembers the bodies of the "check" calls it has read, since a unit
+// sends the same one at every poll and reading the XML again would cost more than the
+// rest of the request. One router per I/O thread.
 class UnitRequestRouter {
 public:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
     struct Route {
         bool isCheck = false;
-        QString unitId;  // isCheck: the ID the unit sent ("" when it sent none)
+        QString unitId;  // isCheck: the ID the unit sent, "" or one UnitIdRule accepts
         HttpReply reply; // otherwise: what to send back
     };
 

@@ -5,6 +5,7 @@
 #include "BrowserHarness.h"
 
 #include "units/DisplayCommands.h"
+#include "units/UnitIdRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,8 @@ TEST(BrowserUnitRoutes, ServesThePagesFromResourcesWithTheirSecurityHeaders)
 TEST(BrowserUnitRoutes, RefusesBadQueryValuesAndOtherVerbs)
 {
     BrowserHarness harness;
-    const std::string tooLong(BrowserUnitRoutes::MaxUnitIdLength + 1, 'U');
-    const std::string longest(BrowserUnitRoutes::MaxUnitIdLength, 'U');
+    const std::string tooLong(UnitIdRule::MaxLength + 1, 'U');
+    const std::string longest(UnitIdRule::MaxLength, 'U');
     const struct {
         std::string request;
         http::status status;

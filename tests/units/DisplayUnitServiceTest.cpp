@@ -1,9 +1,12 @@
 // The service on real loopback sockets: discovery, "check" from an independent XML-RPC
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
+#include "BrowserHarness.h"
 #include "UnitTestSupport.h"
 
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
+#include "units/UnitIdRule.h"
+#include "units/XmlRpcReader.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -271,6 +274,47 @@ TEST(DisplayUnitService, TakesCallsOnlyAsXmlRpcAndNotFromPagesOfAnotherSite)
         EXPECT_EQ(harness.state.commandQueue.pending().size(), 1u) << "F1's command was taken";
     }
     serveWhile([&] { EXPECT_EQ(describe(unit.check(QStringLiteral("F1"))), "[{command:1007}]"); });
+}
+
+TEST(DisplayUnitService, RefusesUnitIdsThatAreNoneWithAFaultAndKeepsNothingOfThem)
+{
+    BrowserHarness harness;
+    const QString longest(UnitIdRule::MaxLength, QLatin1Char('U'));
+    const struct {
+        QString unitId;
+        bool accepted;
+    } cases[] = {
+        {QString(), true}, // asks for nothing and gets 1001
+        {QStringLiteral("F1"), true},
+        {longest, true},
+        {QStringLiteral("\u05e9\u05dc\u05d5\u05dd \U0001F3C6"), true},
+        {longest + QLatin1Char('U'), false},
+        {QString(60000, QLatin1Char('X')), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("F1\t"), false},
+        {QStringLiteral("F1\n"), false},
+        {QStringLiteral("\u202Eevil"), false},
+    };
+    serveWhile([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.unitId.left(20).toStdString());
+            RawHttpClient client(harness.httpPort());
+            client.send(checkRequest(c.unitId));
+            const auto response = client.receive();
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->result(), http::status::ok);
+            const XmlRpcResponse reply = XmlRpcReader::readResponse(QByteArray::fromStdString(response->body()));
+            EXPECT_EQ(reply.isFault, !c.accepted);
+            if (reply.isFault) {
+                EXPECT_EQ(reply.faultCode, -32602);
+                EXPECT_EQ(reply.faultString, UnitIdRule::refusal());
+            }
+        }
+    });
+    QStringList kept;
+    for (const UnitHealthStore::Unit& unit : harness.health.units())
+        kept << unit.unitId;
+    EXPECT_EQ(kept, QStringList({QStringLiteral("F1"), longest, cases[3].unitId}));
 }
 
 TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)

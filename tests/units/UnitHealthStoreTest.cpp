@@ -152,3 +152,13 @@ TEST(UnitHealthStore, ForgetsTheUnitSilentLongestBeyondItsCapacity)
     EXPECT_TRUE(known(QStringLiteral("U0"))) << "it polled again";
     EXPECT_FALSE(known(QStringLiteral("U1"))) << "silent longest";
 }
+
+TEST(UnitHealthStore, KeepsOnlyUnitIds)
+{
+    FakeClock clock;
+    UnitHealthStore store(clock);
+    for (const QString& unitId :
+         {QString(), QStringLiteral("  "), QString(60000, QLatin1Char('X')), QStringLiteral("F\x01")})
+        store.recordCheck(unitId, QStringLiteral("127.0.0.1"), reply({record(CommandCode::Nothing)}));
+    EXPECT_TRUE(store.units().empty());
+}
