@@ -128,11 +128,13 @@ std::string statusJson(const UnitHealthStore& health)
 {
     QJsonArray units;
     for (const UnitHealthStore::Unit& unit : health.units())
-        units.append(QJsonObject{{QStringLiteral("unit"), unit.unitId},
-                                 {QStringLiteral("address"), unit.address},
-                                 {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
-                                 {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
-                                 {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)}});
+        units.append(
+            QJsonObject{{QStringLiteral("unit"), unit.unitId},
+                        {QStringLiteral("address"), unit.address},
+                        {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
+                        {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
+                        {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)},
+                        {QStringLiteral("alsoPollingFrom"), QJsonArray::fromStringList(unit.alsoPollingFrom)}});
     return QJsonDocument(QJsonObject{{QStringLiteral("units"), units}}).toJson(QJsonDocument::Compact).toStdString();
 }
 

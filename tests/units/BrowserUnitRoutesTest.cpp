@@ -162,6 +162,36 @@ TEST(BrowserUnitRoutes, PreviewAndStatusReadTheUnitsScreenWithoutTakingItsComman
     });
 }
 
+TEST(BrowserUnitRoutes, AUnitIdCalledFromAnotherAddressShowsAsAUnitOfItsOwn)
+{
+    BrowserHarness harness;
+    QJsonArray units;
+    serveWhile([&] {
+        RawHttpClient unit(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        harness.clock.advance(3000);
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        RawHttpClient stranger(harness.httpPort(), "127.0.0.66");
+        EXPECT_EQ(stranger.check(QStringLiteral("F1")).items().size(), 1u);
+        EXPECT_EQ(stranger.check(QStringLiteral("F1")).items().size(), 1u);
+        const auto status = fetch(harness.httpPort(), get("/status.json"));
+        ASSERT_TRUE(status.has_value());
+        units = QJsonDocument::fromJson(QByteArray::fromStdString(status->body()))
+                    .object()[QStringLiteral("units")]
+                    .toArray();
+    });
+    ASSERT_EQ(units.size(), 2);
+    const QJsonObject f1 = units[0].toObject();
+    EXPECT_EQ(f1[QStringLiteral("address")].toString(), QStringLiteral("127.0.0.2"));
+    EXPECT_DOUBLE_EQ(f1[QStringLiteral("intervalSeconds")].toDouble(), 3.0);
+    EXPECT_EQ(f1[QStringLiteral("state")].toString(), QStringLiteral("polling"));
+    EXPECT_EQ(f1[QStringLiteral("alsoPollingFrom")].toArray(), QJsonArray({QStringLiteral("127.0.0.66")}));
+    const QJsonObject other = units[1].toObject();
+    EXPECT_EQ(other[QStringLiteral("unit")].toString(), QStringLiteral("F1"));
+    EXPECT_EQ(other[QStringLiteral("address")].toString(), QStringLiteral("127.0.0.66"));
+    EXPECT_EQ(other[QStringLiteral("alsoPollingFrom")].toArray(), QJsonArray({QStringLiteral("127.0.0.2")}));
+}
+
 TEST(BrowserUnitRoutes, ServesOnlyImagesOfTheGraphicsFolderByTheirBaseName)
 {
     QTemporaryDir root;
