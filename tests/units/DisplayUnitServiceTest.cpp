@@ -317,6 +317,36 @@ TEST(DisplayUnitService, RefusesUnitIdsThatAreNoneWithAFaultAndKeepsNothingOfThe
     EXPECT_EQ(kept, QStringList({QStringLiteral("F1"), longest, cases[3].unitId}));
 }
 
+TEST(DisplayUnitService, ACommandForEveryUnitReachesEachUnitOfOnePc)
+{
+    ServiceHarness harness;
+    harness.state.settings.UnitID = QString();
+    DisplayCommands commands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings);
+    // Two browser units on the operator's PC: one address, a connection each.
+    RawHttpClient f1(harness.httpPort());
+    RawHttpClient f2(harness.httpPort());
+    serveWhile([&] {
+        EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1001}]");
+        EXPECT_EQ(describe(f2.check(QStringLiteral("F2"))), "[{command:1001}]");
+    });
+    // The list shows the lines as ever: the address's first line names the last caller.
+    ASSERT_EQ(harness.state.connectedUnits.count(), 2);
+    EXPECT_EQ(harness.state.connectedUnits.line(0), QStringLiteral("127.0.0.1:  F2"));
+    EXPECT_EQ(harness.state.connectedUnits.line(1), QStringLiteral("127.0.0.1:"));
+
+    commands.queueClear(harness.state.settings.UnitID);
+    serveWhile([&] {
+        EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1007}]");
+        EXPECT_EQ(describe(f2.check(QStringLiteral("F2"))), "[{command:1007}]");
+        EXPECT_TRUE(f2.leave());
+    });
+    // A unit that has left gets nothing more queued; the one still calling does.
+    commands.queueRestartAdCycle();
+    for (const UnitCommand& command : harness.state.commandQueue.pending())
+        EXPECT_NE(command.UnitID, QStringLiteral("F2"));
+    serveWhile([&] { EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1004}]"); });
+}
+
 TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)
 {
     ServiceHarness harness;
@@ -576,19 +606,19 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
 {
     struct CountingDesk : UnitEventHandler {
         explicit CountingDesk(UnitEventHandler& desk) : desk(desk) {}
-        void connectionOpened(const QString& address) override
+        void connectionOpened(quint64 connection, const QString& address) override
         {
             ++opened;
-            desk.connectionOpened(address);
+            desk.connectionOpened(connection, address);
         }
-        void connectionClosed(const QString& address) override
+        void connectionClosed(quint64 connection, const QString& address) override
         {
             ++closed;
-            desk.connectionClosed(address);
+            desk.connectionClosed(connection, address);
         }
-        XmlRpcValue check(const QString& address, const QString& unitId) override
+        XmlRpcValue check(quint64 connection, const QString& address, const QString& unitId) override
         {
-            return desk.check(address, unitId);
+            return desk.check(connection, address, unitId);
         }
         UnitEventHandler& desk;
         int opened = 0;
