@@ -138,6 +138,7 @@ void HttpSession::onWritten(const boost::system::error_code& error)
 {
     const bool lastResponse = m_response.need_eof();
     m_response = {};
+    m_listener.responseWritten(m_connection);
     if (error) {
         m_stream.close();
         return;

@@ -1,6 +1,7 @@
 // The service on real loopback sockets: discovery, "check" from an independent XML-RPC
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
 #include "BrowserHarness.h"
+#include "FakeClock.h"
 #include "UnitTestSupport.h"
 
 #include "units/DisplayCommands.h"
@@ -470,6 +471,58 @@ TEST(DisplayUnitService, SilentConnectionsMakeRoomForAUnitThatConnects)
             }
         });
     }
+}
+
+TEST(DisplayUnitService, ConnectionsThatDawdleMakeRoomButAUnitPollingOnTimeKeepsItsPlace)
+{
+    FakeClock clock;
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    config.maxConnections = 8;
+    config.maxConnectionsPerAddress = 2;
+    config.clock = &clock;
+    ServiceHarness harness(config);
+    serveWhile([&] {
+        // A unit polling every 3 s, and from four hosts connections that ask now and then.
+        RawHttpClient unit(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        std::vector<std::unique_ptr<RawHttpClient>> dawdlers;
+        for (const char* from :
+             {"127.0.0.2", "127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5"})
+            dawdlers.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), from));
+        const auto dawdle = [&] {
+            for (const auto& dawdler : dawdlers)
+                EXPECT_EQ(dawdler->check(QStringLiteral("A2")).items().size(), 1u);
+        };
+        const auto pass = [&](qint64 ms) {
+            for (; ms > 0; ms -= 3000) {
+                clock.advance(std::min<qint64>(ms, 3000));
+                EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u) << "the polling unit was closed";
+            }
+        };
+        const auto newcomerServed = [&](const char* from) {
+            RawHttpClient newcomer(harness.httpPort(), from);
+            return newcomer.check(QStringLiteral("B3")).items().size() == 1;
+        };
+        dawdle();
+        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "everyone has just asked";
+        // They ask again 25 s later: a unit polling that slowly is late after twice that,
+        // but lost, and so no longer on time, after 15 s of silence.
+        pass(25000);
+        dawdle();
+        pass(10000);
+        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "10 s after their last request";
+        pass(5000);
+        // At one host's cap, its own dawdler makes room, never its polling unit.
+        RawHttpClient again(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(again.check(QStringLiteral("B4")).items().size(), 1u);
+        EXPECT_TRUE(dawdlers[0]->closedByServer());
+        // At everyone's cap, the dawdler idle longest (the oldest of equals).
+        EXPECT_TRUE(newcomerServed("127.0.0.6"));
+        EXPECT_TRUE(dawdlers[1]->closedByServer());
+        for (std::size_t i = 2; i < dawdlers.size(); ++i)
+            EXPECT_EQ(dawdlers[i]->check(QStringLiteral("A2")).items().size(), 1u) << "dawdler " << i;
+        pass(1);
+    });
 }
 
 TEST(DisplayUnitService, RefusesANewConnectionRatherThanCloseAPollingUnit)
