@@ -140,10 +140,12 @@ std::string statusJson(const UnitHealthStore& health)
 
 std::optional<HttpReply> graphic(std::string_view name, const DisplayUnitServiceConfig& config)
 {
-    const std::optional<GraphicsFile::Image> image = GraphicsFile::read(config.graphicsFolder, decoded(name));
-    if (!image)
+    const std::optional<GraphicsFile::Picture> picture = GraphicsFile::find(config.graphicsFolder, decoded(name));
+    if (!picture)
         return reply(http::status::not_found, TextType, "There is no such picture in the graphics folder.\n");
-    return reply(http::status::ok, image->contentType.constData(), image->bytes.toStdString());
+    HttpReply answer = reply(http::status::ok, picture->contentType.constData(), {});
+    answer.file = ReplyFile{picture->path, picture->size};
+    return answer;
 }
 
 } // namespace

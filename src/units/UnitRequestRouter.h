@@ -6,12 +6,19 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lumivane {
 
 struct DisplayUnitServiceConfig;
+
+// A file sent as an answer's body: read from disk in pieces as the connection takes them.
+struct ReplyFile {
+    QString path;
+    qint64 size = 0;
+};
 
 // An answer the service gives without the main thread.
 struct HttpReply {
@@ -22,6 +29,8 @@ struct HttpReply {
     std::vector<std::pair<boost::beast::http::field, std::string>> fields;
     // Fields Beast has no constant for, by name (the pages' security headers).
     std::vector<std::pair<std::string, std::string>> namedFields = {};
+    // Sent instead of `body` when set; an answer to HEAD tells its size and reads nothing.
+    std::optional<ReplyFile> file = {};
 };
 
 // Where one parsed HTTP request goes: the path, the verb and the XML-RPC call decide
