@@ -178,7 +178,7 @@ void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket 
     SocketInheritance::closeOnExec(socket);
     const quint64 connection = ++m_lastConnection;
     auto session = std::make_shared<HttpSession>(std::move(socket), connection, address, *this);
-    m_sessions.emplace(connection, Connection{session, address});
+    m_sessions.emplace(connection, Connection{session, address, m_clock.now()});
     m_events.connectionOpened(connection, address);
     session->start();
     accept();
@@ -203,17 +203,20 @@ bool HttpListener::makeRoom(const QString* address)
 {
     const qint64 now = m_clock.now();
     auto chosen = m_sessions.end();
+    qint64 chosenSilentSince = 0;
     for (auto open = m_sessions.begin(); open != m_sessions.end(); ++open) {
         const Connection& candidate = open->second;
         if ((address && candidate.address != *address) || candidate.answeringCheck)
             continue;
-        if (candidate.lastRequest == 0) { // the oldest that has not completed a request
+        const bool served = candidate.lastRequest != 0;
+        if (served && pollsOnTime(candidate, now))
+            continue;
+        const qint64 silentSince = served ? candidate.lastRequest : candidate.opened;
+        // Oldest first among equals: the map runs from the oldest connection.
+        if (chosen == m_sessions.end() || silentSince < chosenSilentSince) {
             chosen = open;
-            break;
+            chosenSilentSince = silentSince;
         }
-        if (!pollsOnTime(candidate, now)
-            && (chosen == m_sessions.end() || candidate.lastRequest < chosen->second.lastRequest))
-            chosen = open;
     }
     if (chosen == m_sessions.end())
         return false;

@@ -26,13 +26,13 @@ class HttpSession;
 //
 // The caps: one address holds at most maxConnectionsPerAddress connections, and all
 // together at most maxConnections. A new connection beyond either cap takes the place of
-// a connection (of that address, or of anyone) that does not poll on time: first the
-// oldest that has not completed a request, else the one idle longest of those silent for
-// longer than a polling unit would be (UnitHealthStore's "late" or "lost", measured on the
-// connection's own interval between requests). Only when every connection polls on time,
-// or waits for its "check" reply, is the new one refused. So hosts that open connections
-// and send nothing, a byte now and then, or a request now and then, cannot keep a unit
-// out that connects again, and a unit that polls is never closed.
+// the connection (of that address, or of anyone) silent longest of those that do not poll
+// on time: that have completed no request yet, or have been silent longer than a polling
+// unit would be (UnitHealthStore's "late" or "lost", measured on the connection's own
+// interval between requests). Only when every connection polls on time, or waits for its
+// "check" reply, is the new one refused. So hosts that open connections and send nothing,
+// a byte now and then, or a request now and then, cannot keep a unit out that connects
+// again, and a unit that polls is never closed.
 class HttpListener {
 public:
     HttpListener(boost::asio::io_context& io, boost::asio::ip::tcp::endpoint endpoint,
@@ -71,6 +71,7 @@ private:
     struct Connection {
         std::weak_ptr<HttpSession> session;
         QString address;
+        qint64 opened = 0;
         qint64 lastRequest = 0; // when it completed its last request; 0: none yet
         qint64 intervalMs = 0;  // between its last two requests; 0: fewer than two
         bool answeringCheck = false;

@@ -516,10 +516,14 @@ TEST(DisplayUnitService, ConnectionsThatDawdleMakeRoomButAUnitPollingOnTimeKeeps
         RawHttpClient again(harness.httpPort(), "127.0.0.2");
         EXPECT_EQ(again.check(QStringLiteral("B4")).items().size(), 1u);
         EXPECT_TRUE(dawdlers[0]->closedByServer());
-        // At everyone's cap, the dawdler idle longest (the oldest of equals).
+        // At everyone's cap, the dawdler silent longest goes (the oldest of equals), not a
+        // unit that has connected but not yet sent its call.
+        RawHttpClient arriving(harness.httpPort(), "127.0.0.7");
         EXPECT_TRUE(newcomerServed("127.0.0.6"));
+        EXPECT_EQ(arriving.check(QStringLiteral("B5")).items().size(), 1u);
         EXPECT_TRUE(dawdlers[1]->closedByServer());
-        for (std::size_t i = 2; i < dawdlers.size(); ++i)
+        EXPECT_TRUE(dawdlers[2]->closedByServer());
+        for (std::size_t i = 3; i < dawdlers.size(); ++i)
             EXPECT_EQ(dawdlers[i]->check(QStringLiteral("A2")).items().size(), 1u) << "dawdler " << i;
         pass(1);
     });
