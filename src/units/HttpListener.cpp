@@ -195,7 +195,9 @@ bool HttpListener::admit(const QString& address)
 
 bool HttpListener::pollsOnTime(const Connection& connection, qint64 now) const
 {
-    const qint64 interval = connection.intervalMs != 0 ? connection.intervalMs : UnitHealthStore::AssumedIntervalMs;
+    // A unit polls every few seconds: requests in quick succession (a browser's page and
+    // its script, a client that sends one after another) make it no more urgent than that.
+    const qint64 interval = std::max(connection.intervalMs, UnitHealthStore::AssumedIntervalMs);
     return UnitHealthStore::stateAfter(now - connection.lastRequest, interval) == UnitHealthStore::State::Polling;
 }
 

@@ -29,7 +29,8 @@ class HttpSession;
 // the connection (of that address, or of anyone) silent longest of those that do not poll
 // on time: that have completed no request yet, or have been silent longer than a polling
 // unit would be (UnitHealthStore's "late" or "lost", measured on the connection's own
-// interval between requests). Only when every connection polls on time, or waits for its
+// interval between requests, at least the assumed 3 s). Only when every connection polls
+// on time, or waits for its
 // "check" reply, is the new one refused. So hosts that open connections and send nothing,
 // a byte now and then, or a request now and then, cannot keep a unit out that connects
 // again, and a unit that polls is never closed.

@@ -482,8 +482,10 @@ TEST(DisplayUnitService, ConnectionsThatDawdleMakeRoomButAUnitPollingOnTimeKeeps
     config.clock = &clock;
     ServiceHarness harness(config);
     serveWhile([&] {
-        // A unit polling every 3 s, and from four hosts connections that ask now and then.
+        // A unit polling every 3 s (at its start twice in a row), and from four hosts
+        // connections that ask now and then.
         RawHttpClient unit(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
         EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
         std::vector<std::unique_ptr<RawHttpClient>> dawdlers;
         for (const char* from :
@@ -504,7 +506,8 @@ TEST(DisplayUnitService, ConnectionsThatDawdleMakeRoomButAUnitPollingOnTimeKeeps
             return newcomer.check(QStringLiteral("B3")).items().size() == 1;
         };
         dawdle();
-        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "everyone has just asked";
+        clock.advance(1000);
+        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "everyone has asked a second ago";
         // They ask again 25 s later: a unit polling that slowly is late after twice that,
         // but lost, and so no longer on time, after 15 s of silence.
         pass(25000);
