@@ -211,12 +211,7 @@ def unit():
         try:
             connection = socket.create_connection(("127.0.0.1", port), timeout=5, source_address=("127.0.3.1", 0))
             connection.sendall(request)
-            reply = b""
-            while b"</methodResponse>" not in reply:
-                piece = connection.recv(65536)
-                if not piece:
-                    raise OSError("closed")
-                reply += piece
+            read_body(connection, read_header(connection))
             connection.close()
             with lock:
                 figures["unit_calls"] += 1
