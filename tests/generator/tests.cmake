@@ -8,4 +8,5 @@ lumivane_add_test(NAME generator_tests SOURCES
     QueueCoverageTest.cpp
     ScoreQueuePollerTest.cpp
     ScoreRowTextTest.cpp
+    ShownScoresLogTest.cpp
 )

@@ -43,7 +43,8 @@ public:
     // application, and runs its start-up.
     bool start()
     {
-        window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService});
+        window =
+            std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService, venueLog});
         if (auto* application = LumivaneApplication::instance())
             application->setErrorHandler(&window->errorHandler());
         return window->startUp();
@@ -90,6 +91,7 @@ public:
     RecordingRestart restart;
     MeetDatabaseAlias alias;
     DisplayUnitServiceConfig unitService = loopbackUnitService();
+    VenueLog* venueLog = nullptr; // none: nothing is recorded
     std::unique_ptr<MainWindow> window;
 };
 

@@ -5,6 +5,7 @@ lumivane_add_test(NAME main_window_tests GUI SOURCES
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
     NcaaWindowTest.cpp
+    ProgramLogTest.cpp
     VenueFaultsTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
@@ -17,6 +18,7 @@ lumivane_add_test(NAME server_window_tests GUI SOURCES
 lumivane_add_test(NAME tool_window_tests GUI SOURCES
     CountdownWindowTest.cpp
     SettingsWindowTest.cpp
+    VenueLogWindowTest.cpp
 )
 
 lumivane_add_test(NAME results_window_tests GUI SOURCES

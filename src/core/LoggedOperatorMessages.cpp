@@ -1,0 +1,74 @@
+#include "core/LoggedOperatorMessages.h"
+
+#include "core/LogKinds.h"
+
+namespace lumivane {
+
+namespace {
+
+QString iconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QStringLiteral("information");
+    case MessageIcon::Warning:
+        return QStringLiteral("warning");
+    case MessageIcon::Error:
+        return QStringLiteral("error");
+    case MessageIcon::Question:
+        return QStringLiteral("question");
+    }
+    return {};
+}
+
+QJsonObject messageFields(const MessageText& message)
+{
+    return {{QStringLiteral("caption"), message.caption},
+            {QStringLiteral("text"), message.text},
+            {QStringLiteral("icon"), iconName(message.icon)}};
+}
+
+} // namespace
+
+void LoggedOperatorMessages::showMessage(const MessageText& message)
+{
+    m_log.record(LogKinds::OperatorMessage, messageFields(message));
+    m_shown.showMessage(message);
+}
+
+void LoggedOperatorMessages::showClosingMessage(const MessageText& message, int seconds)
+{
+    QJsonObject fields = messageFields(message);
+    fields.insert(QStringLiteral("closesAfterSeconds"), seconds);
+    m_log.record(LogKinds::OperatorMessage, fields);
+    m_shown.showClosingMessage(message, seconds);
+}
+
+bool LoggedOperatorMessages::askYesNo(const MessageText& message, bool noIsDefault)
+{
+    m_log.record(LogKinds::OperatorQuestion, messageFields(message));
+    const bool yes = m_shown.askYesNo(message, noIsDefault);
+    recordAnswer(message.caption, yes);
+    return yes;
+}
+
+bool LoggedOperatorMessages::askTaskDialog(const TaskDialogText& dialog)
+{
+    m_log.record(LogKinds::OperatorQuestion, {{QStringLiteral("caption"), dialog.title},
+                                              {QStringLiteral("text"), dialog.instruction},
+                                              {QStringLiteral("content"), dialog.content},
+                                              {QStringLiteral("reason"), dialog.expandedText},
+                                              {QStringLiteral("icon"), iconName(dialog.icon)}});
+    const bool yes = m_shown.askTaskDialog(dialog);
+    recordAnswer(dialog.title, yes);
+    return yes;
+}
+
+void LoggedOperatorMessages::recordAnswer(const QString& caption, bool yes)
+{
+    m_log.record(LogKinds::OperatorAnswer,
+                 {{QStringLiteral("caption"), caption},
+                  {QStringLiteral("answer"), yes ? QStringLiteral("yes") : QStringLiteral("no")}});
+}
+
+} // namespace lumivane
