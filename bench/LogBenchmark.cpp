@@ -3,7 +3,7 @@
 // add on the thread that builds the replies), runs alternating so that the machine's other
 // load falls on both alike; then the bytes of each kind of record as written, and from them
 // the log of a busy meet day.
-// Usage: log_bench [REQUESTS_PER_RUN] [RUNS]
+// Usage: log_bench [REQUESTS_PER_CLIENT] [PAIRS]
 #include "CheckClients.h"
 
 #include "core/LogKinds.h"
@@ -12,8 +12,8 @@
 #include "ui/SharedState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,10 +34,10 @@ public:
 private:
     bool runningOrPaused() const override
     {
-        m_log.record(LogKinds::CommandDelivered, {{QStringLiteral("unit"), QStringLiteral("F1")},
-                                                  {QStringLiteral("address"), QStringLiteral("127.0.1.17")},
-                                                  {QStringLiteral("command"), 1018},
-                                                  {QStringLiteral("waitedMs"), 0}});
+        m_log.record(LogKinds::CommandDelivered, {{"unit", QStringLiteral("F1")},
+                                                  {"address", QStringLiteral("127.0.1.17")},
+                                                  {"command", 1018},
+                                                  {"waitedMs", 0}});
         return true;
     }
 
@@ -85,37 +85,37 @@ struct RecordSizes {
 RecordSizes measureRecordSizes()
 {
     SystemWallClock clock;
-    const QJsonObject score{{QStringLiteral("generator"), 1},
-                            {QStringLiteral("dataId"), 123456},
-                            {QStringLiteral("meet"), 3},
-                            {QStringLiteral("session"), QStringLiteral("2")},
-                            {QStringLiteral("event"), QStringLiteral("Uneven Bars")},
-                            {QStringLiteral("num"), 1214},
-                            {QStringLiteral("name"), QStringLiteral("Annika Vestergaard")},
-                            {QStringLiteral("score"), 9.325}};
-    QJsonObject off = score;
-    off.insert(QStringLiteral("on"), QStringLiteral("2024-05-04T14:31:00.000+02:00"));
-    off.insert(QStringLiteral("off"), QStringLiteral("2024-05-04T14:32:04.005+02:00"));
-    off.insert(QStringLiteral("shownSeconds"), 64.005);
-    off.insert(QStringLiteral("reason"), QStringLiteral("replaced"));
-    const QJsonObject screen{{QStringLiteral("unit"), QStringLiteral("F1")},
-                             {QStringLiteral("title"), QStringLiteral("Level 8 Senior - Session 2")},
-                             {QStringLiteral("event"), QStringLiteral("All Around")},
-                             {QStringLiteral("request"),
-                              QStringLiteral("[F1][Level 8 Senior - Session 2][Events][AA][-1][3][][][][][][0][0][0][1]"
-                                             "[-1][-1][-1][1.00][0.00][0.00][0.00][0][1][0][0][0]")}};
-    const QJsonObject command{{QStringLiteral("unit"), QStringLiteral("F1")}, {QStringLiteral("command"), 1022}};
-    const QJsonObject delivered{{QStringLiteral("unit"), QStringLiteral("F1")},
-                                {QStringLiteral("address"), QStringLiteral("192.168.10.117")},
-                                {QStringLiteral("command"), 1022},
-                                {QStringLiteral("waitedMs"), 812}};
-    const QJsonObject unit{{QStringLiteral("unit"), QStringLiteral("F1")},
-                           {QStringLiteral("address"), QStringLiteral("192.168.10.117")},
-                           {QStringLiteral("intervalMs"), 1000},
-                           {QStringLiteral("silentMs"), 2150}};
+    const LogFields score{{"generator", 1},
+                          {"dataId", 123456},
+                          {"meet", 3},
+                          {"session", QStringLiteral("2")},
+                          {"event", QStringLiteral("Uneven Bars")},
+                          {"num", 1214},
+                          {"name", QStringLiteral("Annika Vestergaard")},
+                          {"score", 9.325}};
+    const LogFields off = score
+                          + LogFields{{"on", QStringLiteral("2024-05-04T14:31:00.000+02:00")},
+                                      {"off", QStringLiteral("2024-05-04T14:32:04.005+02:00")},
+                                      {"shownSeconds", 64.005},
+                                      {"reason", QStringLiteral("replaced")}};
+    const LogFields screen{
+        {"unit", QStringLiteral("F1")},
+        {"title", QStringLiteral("Level 8 Senior - Session 2")},
+        {"event", QStringLiteral("All Around")},
+        {"request", QStringLiteral("[F1][Level 8 Senior - Session 2][Events][AA][-1][3][][][][][][0][0]"
+                                   "[0][1][-1][-1][-1][1.00][0.00][0.00][0.00][0][1][0][0][0]")}};
+    const LogFields command{{"unit", QStringLiteral("F1")}, {"command", 1022}};
+    const LogFields delivered{{"unit", QStringLiteral("F1")},
+                              {"address", QStringLiteral("192.168.10.117")},
+                              {"command", 1022},
+                              {"waitedMs", 812}};
+    const LogFields unit{{"unit", QStringLiteral("F1")},
+                         {"address", QStringLiteral("192.168.10.117")},
+                         {"intervalMs", 1000},
+                         {"silentMs", 2150}};
 
     constexpr int Each = 2000;
-    const auto bytesPer = [&](const LogKind& kind, const QJsonObject& fields) {
+    const auto bytesPer = [&](const LogKind& kind, const LogFields& fields) {
         QTemporaryDir one;
         {
             VenueLog log(LogFolder(one.path()), {}, clock);
@@ -165,13 +165,32 @@ void printBusyDay(const RecordSizes& sizes)
                 everyPoll / mb);
 }
 
+// Microseconds one record costs the thread that records it (the writer thread does the rest).
+double recordingMicroseconds(VenueLog& log)
+{
+    constexpr int Records = 20000;
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Records; ++i)
+            log.record(LogKinds::CommandDelivered, {{"unit", QStringLiteral("F1")},
+                                                    {"address", QStringLiteral("127.0.1.17")},
+                                                    {"command", 1018},
+                                                    {"waitedMs", i}});
+        runs.push_back(double(timer.nsecsElapsed()) / 1000.0 / Records);
+        log.waitUntilWritten(60000);
+    }
+    return median(runs);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int requestsPerClient = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int requestsPerClient = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
     SharedState plainState;
     fillLiveScores(plainState);
@@ -190,28 +209,33 @@ int main(int argc, char* argv[])
     checkRun(plain, 100); // warm-up
     checkRun(logging, 100);
 
+    // Pairs of runs side by side: the ratio of each pair suffers the machine's other load alike.
     std::vector<double> without;
     std::vector<double> with;
+    std::vector<double> ratios;
     for (int run = 0; run < runs; ++run) {
-        without.push_back(checkRun(plain, requestsPerClient));
-        with.push_back(checkRun(logging, requestsPerClient));
-    }
-    if (std::any_of(without.begin(), without.end(), [](double r) { return r < 0; })
-        || std::any_of(with.begin(), with.end(), [](double r) { return r < 0; })) {
-        std::fprintf(stderr, "log_bench: a reply failed\n");
-        return 1;
+        const double a = checkRun(plain, requestsPerClient);
+        const double b = checkRun(logging, requestsPerClient);
+        if (a < 0 || b < 0) {
+            std::fprintf(stderr, "log_bench: a reply failed\n");
+            return 1;
+        }
+        without.push_back(a);
+        with.push_back(b);
+        ratios.push_back(b / a);
     }
     log.waitUntilWritten(60000);
     qint64 written = 0;
     for (const LogFileInfo& file : log.folder().files())
         written += file.size;
-    const double a = median(without);
-    const double b = median(with);
-    std::printf("check from %d keep-alive units, %d runs of %d requests each, medians:\n", Units, runs,
+    std::printf("check from %d keep-alive units, %d pairs of runs of %d requests each, medians:\n", Units, runs,
                 Units * requestsPerClient);
-    std::printf("  without the log  %8.0f replies/s\n", a);
-    std::printf("  with a record per reply  %8.0f replies/s (%+.1f %%), %.1f MB written\n", b, (b - a) / a * 100.0,
-                double(written) / (1024.0 * 1024.0));
+    std::printf("  without the log            %8.0f replies/s\n", median(without));
+    std::printf("  with a record per reply    %8.0f replies/s\n", median(with));
+    std::printf("  with / without, per pair   %+8.1f %% (pairs from %+.1f %% to %+.1f %%), %.1f MB written\n",
+                (median(ratios) - 1.0) * 100.0, (*std::min_element(ratios.begin(), ratios.end()) - 1.0) * 100.0,
+                (*std::max_element(ratios.begin(), ratios.end()) - 1.0) * 100.0, double(written) / (1024.0 * 1024.0));
+    std::printf("recording costs the recording thread %.2f us a record\n", recordingMicroseconds(log));
     printBusyDay(measureRecordSizes());
     return 0;
 }

@@ -24,18 +24,17 @@ void ProgramLog::recordStart(const QStringList& arguments)
     QJsonObject optionValues;
     for (const QString& name : options.valueNames())
         optionValues.insert(name, options.readString(name));
-    m_log.record(LogKinds::ProgramStart,
-                 {{QStringLiteral("version"), QStringLiteral(LUMIVANE_VERSION_TEXT)},
-                  {QStringLiteral("arguments"), QJsonArray::fromStringList(arguments.mid(1))},
-                  {QStringLiteral("options"), optionValues},
-                  {QStringLiteral("settingsFile"), QDir::toNativeSeparators(lumivane.location())},
-                  {QStringLiteral("server"), ServerList(SettingsKey::kestrova()).selectedServer()},
-                  {QStringLiteral("pid"), QCoreApplication::applicationPid()}});
+    m_log.record(LogKinds::ProgramStart, {{"version", QStringLiteral(LUMIVANE_VERSION_TEXT)},
+                                          {"arguments", QJsonArray::fromStringList(arguments.mid(1))},
+                                          {"options", optionValues},
+                                          {"settingsFile", QDir::toNativeSeparators(lumivane.location())},
+                                          {"server", ServerList(SettingsKey::kestrova()).selectedServer()},
+                                          {"pid", QCoreApplication::applicationPid()}});
 }
 
 void ProgramLog::recordStop(int exitCode)
 {
-    m_log.record(LogKinds::ProgramStop, {{QStringLiteral("exitCode"), exitCode}});
+    m_log.record(LogKinds::ProgramStop, {{"exitCode", exitCode}});
 }
 
 void ProgramLog::reportUnwritable(const QString& reason)

@@ -65,8 +65,7 @@ void ApplicationErrorHandler::handleError(const std::exception_ptr& error)
         return;
     if (isConnectionLoss(error)) {
         if (m_log)
-            m_log->record(LogKinds::DatabaseLost,
-                          {{QStringLiteral("server"), m_serverName()}, {QStringLiteral("error"), errorText(error)}});
+            m_log->record(LogKinds::DatabaseLost, {{"server", m_serverName()}, {"error", errorText(error)}});
         restartAfterLostConnection();
     } else {
         m_messages.showMessage({m_applicationTitle(), errorText(error), MessageIcon::Error});

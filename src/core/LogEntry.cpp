@@ -1,7 +1,7 @@
 #include "core/LogEntry.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "core/LogLine.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -12,8 +12,7 @@ namespace {
 
 QString jsonText(const QJsonValue& value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    return QString::fromUtf8(LogLine::jsonText(value));
 }
 
 QString valueText(const QJsonValue& value)

@@ -1,6 +1,10 @@
 #include "core/LogLine.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
 
 namespace lumivane {
 
@@ -22,29 +26,105 @@ QDateTime readTime(const QString& text)
 
 QString LogLine::timeText(const QDateTime& time)
 {
+    // By hand: QDateTime::toString with a pattern costs more than the rest of the line.
+    const QDate date = time.date();
+    const QTime clock = time.time();
     const int offset = time.offsetFromUtc();
-    const int minutes = qAbs(offset) / 60;
-    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))
-           + QStringLiteral("%1%2:%3")
-                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const int offsetMinutes = qAbs(offset) / 60;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", date.year(), date.month(),
+                  date.day(), clock.hour(), clock.minute(), clock.second(), clock.msec(), offset < 0 ? '-' : '+',
+                  offsetMinutes / 60, offsetMinutes % 60);
+    return QString::fromLatin1(text);
 }
 
-QByteArray LogLine::format(const QDateTime& time, const char* kind, QJsonObject fields)
+QByteArray LogLine::jsonText(const QJsonValue& value)
 {
-    fields.remove(TimeName);
-    fields.remove(KindName);
-    QByteArray line = LinePrefix.toByteArray() + timeText(time).toLatin1() + "\",\"kind\":\"" + kind + '"';
-    if (!fields.isEmpty()) {
-        // The fields' own object without its opening brace: its closing one ends the line.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QByteArray LogLine::format(const QDateTime& time, const char* kind, const LogFields& fields)
+{
+    QByteArray line;
+    line.reserve(256);
+    line.append(LinePrefix);
+    line += timeText(time).toLatin1();
+    line += "\",\"kind\":";
+    appendString(line, kind);
+    for (const LogField& field : fields) {
+        const QByteArrayView name(field.name);
+        if (name == "time" || name == "kind")
+            continue;
         line += ',';
-        line += QJsonDocument(fields).toJson(QJsonDocument::Compact).mid(1);
-    } else {
-        line += '}';
+        appendString(line, name);
+        line += ':';
+        appendValue(line, field.value);
     }
-    line += '\n';
+    line += "}\n";
     return line;
+}
+
+void LogLine::appendValue(QByteArray& line, const QVariant& value)
+{
+    // The values records hold nearly always, written here: through QJsonObject a record
+    // costs the writer thread several times as much.
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        line += value.toBool() ? "true" : "false";
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        line += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (const double number = value.toDouble(); std::isfinite(number))
+            line += QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        else
+            line += "null";
+        return;
+    case QMetaType::QString:
+        appendString(line, value.toString().toUtf8());
+        return;
+    default:
+        line += jsonText(QJsonValue::fromVariant(value));
+    }
+}
+
+void LogLine::appendString(QByteArray& line, QByteArrayView utf8)
+{
+    line += '"';
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            line += "\\\"";
+            break;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                line += escaped;
+            } else {
+                line += c;
+            }
+        }
+    }
+    line += '"';
 }
 
 std::optional<LogEntry> LogLine::parse(QByteArrayView line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventLog.h"
 #include "core/LogEntry.h"
 
 #include <QByteArrayView>
@@ -15,12 +16,19 @@ namespace lumivane {
 class LogLine {
 public:
     static QString timeText(const QDateTime& time);
-    // The line, ending in "\n". Fields named "time" or "kind" are left out.
-    static QByteArray format(const QDateTime& time, const char* kind, QJsonObject fields);
+    // The line, ending in "\n": the fields in the order given, those named "time" or "kind"
+    // left out.
+    static QByteArray format(const QDateTime& time, const char* kind, const LogFields& fields);
     // The record of a line; none for a damaged line (cut off, not JSON, no time or kind).
     static std::optional<LogEntry> parse(QByteArrayView line);
     // The time a line starts with; invalid when it does not start as this log writes.
     static QDateTime leadingTime(QByteArrayView line);
+    // A JSON value as compact JSON text.
+    static QByteArray jsonText(const QJsonValue& value);
+
+private:
+    static void appendValue(QByteArray& line, const QVariant& value);
+    static void appendString(QByteArray& line, QByteArrayView utf8);
 };
 
 } // namespace lumivane

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/EventLog.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -12,7 +13,7 @@ namespace lumivane {
 struct PendingRecord {
     QDateTime time;
     const char* kind = nullptr;
-    QJsonObject fields;
+    LogFields fields;
 };
 
 // The bounded hand-over between the threads that record and the log's writer thread.

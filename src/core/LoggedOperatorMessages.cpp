@@ -21,11 +21,9 @@ QString iconName(MessageIcon icon)
     return {};
 }
 
-QJsonObject messageFields(const MessageText& message)
+LogFields messageFields(const MessageText& message)
 {
-    return {{QStringLiteral("caption"), message.caption},
-            {QStringLiteral("text"), message.text},
-            {QStringLiteral("icon"), iconName(message.icon)}};
+    return {{"caption", message.caption}, {"text", message.text}, {"icon", iconName(message.icon)}};
 }
 
 } // namespace
@@ -38,8 +36,8 @@ void LoggedOperatorMessages::showMessage(const MessageText& message)
 
 void LoggedOperatorMessages::showClosingMessage(const MessageText& message, int seconds)
 {
-    QJsonObject fields = messageFields(message);
-    fields.insert(QStringLiteral("closesAfterSeconds"), seconds);
+    LogFields fields = messageFields(message);
+    fields.append({"closesAfterSeconds", seconds});
     m_log.record(LogKinds::OperatorMessage, fields);
     m_shown.showClosingMessage(message, seconds);
 }
@@ -54,11 +52,11 @@ bool LoggedOperatorMessages::askYesNo(const MessageText& message, bool noIsDefau
 
 bool LoggedOperatorMessages::askTaskDialog(const TaskDialogText& dialog)
 {
-    m_log.record(LogKinds::OperatorQuestion, {{QStringLiteral("caption"), dialog.title},
-                                              {QStringLiteral("text"), dialog.instruction},
-                                              {QStringLiteral("content"), dialog.content},
-                                              {QStringLiteral("reason"), dialog.expandedText},
-                                              {QStringLiteral("icon"), iconName(dialog.icon)}});
+    m_log.record(LogKinds::OperatorQuestion, {{"caption", dialog.title},
+                                              {"text", dialog.instruction},
+                                              {"content", dialog.content},
+                                              {"reason", dialog.expandedText},
+                                              {"icon", iconName(dialog.icon)}});
     const bool yes = m_shown.askTaskDialog(dialog);
     recordAnswer(dialog.title, yes);
     return yes;
@@ -67,8 +65,7 @@ bool LoggedOperatorMessages::askTaskDialog(const TaskDialogText& dialog)
 void LoggedOperatorMessages::recordAnswer(const QString& caption, bool yes)
 {
     m_log.record(LogKinds::OperatorAnswer,
-                 {{QStringLiteral("caption"), caption},
-                  {QStringLiteral("answer"), yes ? QStringLiteral("yes") : QStringLiteral("no")}});
+                 {{"caption", caption}, {"answer", yes ? QStringLiteral("yes") : QStringLiteral("no")}});
 }
 
 } // namespace lumivane

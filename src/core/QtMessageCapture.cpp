@@ -44,9 +44,8 @@ void QtMessageCapture::handle(QtMsgType type, const QMessageLogContext& context,
 {
     EventLog* log = s_log;
     if (log && type != QtDebugMsg && type != QtInfoMsg)
-        log->record(LogKinds::QtMessage, {{QStringLiteral("level"), levelName(type)},
-                                          {QStringLiteral("category"), QString::fromUtf8(context.category)},
-                                          {QStringLiteral("text"), text}});
+        log->record(LogKinds::QtMessage,
+                    {{"level", levelName(type)}, {"category", QString::fromUtf8(context.category)}, {"text", text}});
     if (const QtMessageHandler previous = s_previous)
         previous(type, context, text);
 }

@@ -4,6 +4,7 @@
 #include "core/LogLine.h"
 #include "core/WallClock.h"
 
+#include <QMetaMethod>
 #include <QScopeGuard>
 #include <cstdio>
 
@@ -21,7 +22,7 @@ VenueLog::~VenueLog()
     m_thread.join();
 }
 
-void VenueLog::record(const LogKind& kind, QJsonObject fields)
+void VenueLog::record(const LogKind& kind, LogFields fields)
 {
     if (!kind.category().isInfoEnabled())
         return;
@@ -43,10 +44,13 @@ void VenueLog::write(LogRecordQueue::Batch& batch)
 {
     std::vector<PendingRecord>& records = batch.records;
     if (batch.dropped > 0)
-        records.push_back({m_clock.now(), LogKinds::RecordsLost.name,
-                           QJsonObject{{QStringLiteral("records"), batch.dropped},
-                                       {QStringLiteral("reason"), QStringLiteral("the log could not keep up")}}});
+        records.push_back({m_clock.now(),
+                           LogKinds::RecordsLost.name,
+                           {{"records", batch.dropped}, {"reason", QStringLiteral("the log could not keep up")}}});
+    // The lines are handed on only while someone listens (the "Venue log" window is open).
     QList<QByteArray> written;
+    QList<QByteArray>* handOn =
+        isSignalConnected(QMetaMethod::fromSignal(&VenueLog::linesWritten)) ? &written : nullptr;
     const auto emitWritten = qScopeGuard([&] {
         if (!written.isEmpty())
             Q_EMIT linesWritten(written);
@@ -57,11 +61,10 @@ void VenueLog::write(LogRecordQueue::Batch& batch)
             return;
         }
         const QDateTime now = m_clock.now();
-        QByteArray lost =
-            LogLine::format(now, LogKinds::RecordsLost.name,
-                            {{QStringLiteral("records"), m_lostRecords},
-                             {QStringLiteral("reason"), QStringLiteral("the log folder could not be written")}});
-        if (!append(now.date(), lost, written)) {
+        QByteArray lost = LogLine::format(
+            now, LogKinds::RecordsLost.name,
+            {{"records", m_lostRecords}, {"reason", QStringLiteral("the log folder could not be written")}});
+        if (!append(now.date(), lost, handOn)) {
             fail(qint64(records.size()));
             return;
         }
@@ -76,7 +79,7 @@ void VenueLog::write(LogRecordQueue::Batch& batch)
         const PendingRecord& record = records[i];
         const QDate recordDay = record.time.date();
         if (recordDay != day && !lines.isEmpty()) {
-            if (!append(day, lines, written)) {
+            if (!append(day, lines, handOn)) {
                 fail(inLines + qint64(records.size() - i));
                 return;
             }
@@ -86,17 +89,19 @@ void VenueLog::write(LogRecordQueue::Batch& batch)
         lines += LogLine::format(record.time, record.kind, record.fields);
         ++inLines;
     }
-    if (!lines.isEmpty() && !append(day, lines, written))
+    if (!lines.isEmpty() && !append(day, lines, handOn))
         fail(inLines);
 }
 
-bool VenueLog::append(const QDate& day, QByteArray& lines, QList<QByteArray>& written)
+bool VenueLog::append(const QDate& day, QByteArray& lines, QList<QByteArray>* written)
 {
     if (!m_writer.append(day, lines))
         return false;
-    for (const QByteArray& line : lines.split('\n')) {
-        if (!line.isEmpty())
-            written.append(line);
+    if (written) {
+        for (const QByteArray& line : lines.split('\n')) {
+            if (!line.isEmpty())
+                written->append(line);
+        }
     }
     lines.clear();
     return true;

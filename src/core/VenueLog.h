@@ -34,7 +34,7 @@ public:
     // Writes what is still queued, then ends the writer thread.
     ~VenueLog() override;
 
-    void record(const LogKind& kind, QJsonObject fields = {}) override;
+    void record(const LogKind& kind, LogFields fields = {}) override;
 
     const LogFolder& folder() const { return m_folder; }
     // Waits until every record handed in before the call is written or given up (before a
@@ -51,7 +51,7 @@ Q_SIGNALS:
 private:
     void writeRecords();
     void write(LogRecordQueue::Batch& batch);
-    bool append(const QDate& day, QByteArray& lines, QList<QByteArray>& written);
+    bool append(const QDate& day, QByteArray& lines, QList<QByteArray>* written);
     void fail(qint64 lostRecords);
 
     const LogFolder m_folder;

@@ -13,10 +13,12 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-// The system's clock in the local time zone.
+// The system's clock with the local time zone's offset. Looking the offset up costs many
+// times more than reading the clock, so each thread looks it up once a minute: offsets
+// change on whole minutes.
 class SystemWallClock : public WallClock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
 };
 
 } // namespace lumivane

@@ -85,26 +85,26 @@ void ShownScoresLog::putOn(Shown shown)
 void ShownScoresLog::takeOff(Shown& shown, const QString& reason)
 {
     const qint64 shownMs = m_clock.now() - shown.onTick;
-    QJsonObject record = fields(shown);
-    record.insert(QStringLiteral("on"), LogLine::timeText(shown.on));
-    record.insert(QStringLiteral("off"), LogLine::timeText(m_wallClock.now()));
-    record.insert(QStringLiteral("shownSeconds"), double(shownMs) / 1000.0);
-    record.insert(QStringLiteral("reason"), reason);
-    m_log.record(LogKinds::ScoreOff, record);
+    LogFields record = fields(shown);
+    record.append({{"on", LogLine::timeText(shown.on)},
+                   {"off", LogLine::timeText(m_wallClock.now())},
+                   {"shownSeconds", double(shownMs) / 1000.0},
+                   {"reason", reason}});
+    m_log.record(LogKinds::ScoreOff, std::move(record));
     shown.onBoard = false;
 }
 
-QJsonObject ShownScoresLog::fields(const Shown& shown) const
+LogFields ShownScoresLog::fields(const Shown& shown) const
 {
     const GeneratorHeading& heading = m_liveScores.headings.at(std::size_t(shown.generator - 1));
-    return {{QStringLiteral("generator"), shown.generator},
-            {QStringLiteral("dataId"), shown.dataId},
-            {QStringLiteral("meet"), shown.meetId},
-            {QStringLiteral("session"), shown.slot.Session},
-            {QStringLiteral("event"), heading.EventNames.at(std::size_t(shown.event - 1))},
-            {QStringLiteral("num"), shown.slot.Num},
-            {QStringLiteral("name"), QStringLiteral("%1 %2").arg(shown.slot.FName, shown.slot.LName).trimmed()},
-            {QStringLiteral("score"), shown.slot.Score}};
+    return {{"generator", shown.generator},
+            {"dataId", shown.dataId},
+            {"meet", shown.meetId},
+            {"session", shown.slot.Session},
+            {"event", heading.EventNames.at(std::size_t(shown.event - 1))},
+            {"num", shown.slot.Num},
+            {"name", QStringLiteral("%1 %2").arg(shown.slot.FName, shown.slot.LName).trimmed()},
+            {"score", shown.slot.Score}};
 }
 
 } // namespace lumivane

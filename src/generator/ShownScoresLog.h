@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/DisplaySlot.h"
+#include "core/EventLog.h"
 
 #include <QDateTime>
 #include <optional>
 
 namespace lumivane {
 
-class EventLog;
 class MonotonicClock;
 class WallClock;
 struct LiveScoreState;
@@ -45,7 +45,7 @@ private:
 
     void putOn(Shown shown);
     void takeOff(Shown& shown, const QString& reason);
-    QJsonObject fields(const Shown& shown) const;
+    LogFields fields(const Shown& shown) const;
 
     EventLog& m_log;
     const LiveScoreState& m_liveScores;

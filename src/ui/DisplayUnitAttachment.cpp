@@ -66,11 +66,11 @@ void DisplayUnitAttachment::connectGraphicsMenu()
     connect(m_controls.displayGraphic, &QAction::triggered, this, &DisplayUnitAttachment::askForGraphic);
     connect(m_controls.clearGraphics, &QAction::triggered, this, [this] {
         m_commands.queueClear(m_sources.settings.UnitID);
-        m_log.record(LogKinds::GraphicsCleared, {{QStringLiteral("unit"), m_sources.settings.UnitID}});
+        m_log.record(LogKinds::GraphicsCleared, {{"unit", m_sources.settings.UnitID}});
     });
     connect(m_controls.restartAdCycle, &QAction::triggered, this, [this] {
         m_commands.queueRestartAdCycle();
-        m_log.record(LogKinds::AdCycleRestarted, {{QStringLiteral("unit"), m_sources.settings.UnitID}});
+        m_log.record(LogKinds::AdCycleRestarted, {{"unit", m_sources.settings.UnitID}});
     });
     // "Display Text Message..." has no action.
 }
@@ -84,8 +84,8 @@ void DisplayUnitAttachment::askForGraphic()
     if (!ok || fileName.trimmed().isEmpty())
         return;
     m_commands.queueGraphic(fileName);
-    m_log.record(LogKinds::GraphicShown, {{QStringLiteral("unit"), m_sources.settings.UnitID},
-                                          {QStringLiteral("file"), DisplayCommands::graphicFileName(fileName)}});
+    m_log.record(LogKinds::GraphicShown,
+                 {{"unit", m_sources.settings.UnitID}, {"file", DisplayCommands::graphicFileName(fileName)}});
 }
 
 } // namespace lumivane

@@ -104,8 +104,8 @@ void LiveScoreGenerator::applyRound(const RoundResult& result)
     // round had ended just before it. A database error goes on to the application's handler.
     m_shownScores.roundFinished(result);
     if (result.failure)
-        m_context.log.record(LogKinds::RoundFailed, {{QStringLiteral("code"), result.failure->code()},
-                                                     {QStringLiteral("error"), result.failure->message()}});
+        m_context.log.record(LogKinds::RoundFailed,
+                             {{"code", result.failure->code()}, {"error", result.failure->message()}});
     m_poller.apply(result);
     Q_EMIT roundApplied();
 }
@@ -134,12 +134,11 @@ void LiveScoreGenerator::recordStart()
                         {QStringLiteral("primarySession"), sessions.at(0)},
                         {QStringLiteral("additionalSessions"), additional}});
     }
-    m_context.log.record(LogKinds::GeneratorStart,
-                         {{QStringLiteral("meet"), selection.meetId},
-                          {QStringLiteral("dual"), dualSession()},
-                          {QStringLiteral("ncaa"), ncaaMode()},
-                          {QStringLiteral("paused"), m_control.state() == GeneratorState::Paused},
-                          {QStringLiteral("generators"), chosen}});
+    m_context.log.record(LogKinds::GeneratorStart, {{"meet", selection.meetId},
+                                                    {"dual", dualSession()},
+                                                    {"ncaa", ncaaMode()},
+                                                    {"paused", m_control.state() == GeneratorState::Paused},
+                                                    {"generators", chosen}});
 }
 
 StartRequest LiveScoreGenerator::startRequest() const

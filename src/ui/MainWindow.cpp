@@ -364,11 +364,10 @@ void MainWindow::recordConnection()
 {
     const Database* db = database();
     m_log.record(LogKinds::DatabaseConnected,
-                 {{QStringLiteral("server"), m_connection->serverName()},
-                  {QStringLiteral("engine"),
-                   db->dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")},
-                  {QStringLiteral("database"), db->target().displayName()},
-                  {QStringLiteral("connectMs"), m_connectingMs}});
+                 {{"server", m_connection->serverName()},
+                  {"engine", db->dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")},
+                  {"database", db->target().displayName()},
+                  {"connectMs", m_connectingMs}});
 }
 
 void MainWindow::readOptions()
@@ -566,14 +565,12 @@ void MainWindow::showResults()
         connect(this, &MainWindow::meetChanged, m_results, &ResultsWindow::syncMeet);
         connect(m_results, &ResultsWindow::screenQueued, this,
                 [this](const QString& request, const ResultsScreen& screen, const QString& unitId) {
-                    m_log.record(LogKinds::ResultScreen, {{QStringLiteral("unit"), unitId},
-                                                          {QStringLiteral("title"), screen.Title},
-                                                          {QStringLiteral("event"), screen.EvName},
-                                                          {QStringLiteral("request"), request}});
+                    m_log.record(
+                        LogKinds::ResultScreen,
+                        {{"unit", unitId}, {"title", screen.Title}, {"event", screen.EvName}, {"request", request}});
                 });
         connect(m_results, &ResultsWindow::unitsCleared, this, [this](const QString& unitId) {
-            m_log.record(LogKinds::GraphicsCleared, {{QStringLiteral("unit"), unitId},
-                                                     {QStringLiteral("from"), QStringLiteral("results window")}});
+            m_log.record(LogKinds::GraphicsCleared, {{"unit", unitId}, {"from", QStringLiteral("results window")}});
         });
         connect(this, &MainWindow::windowClosing, m_results, &QWidget::close);
     }
@@ -662,7 +659,7 @@ void MainWindow::openCountdown()
     connect(&countdown, &CountdownTimer::periodStarted, this,
             [this, &countdown](const QString& period) { recordCountdown(countdown, period); });
     connect(&countdown, &CountdownTimer::stopped, this, [this] {
-        m_log.record(LogKinds::CountdownStop, {{QStringLiteral("unit"), m_state.settings.UnitID}});
+        m_log.record(LogKinds::CountdownStop, {{"unit", m_state.settings.UnitID}});
     });
     window.exec();
 }
@@ -672,13 +669,11 @@ void MainWindow::recordCountdown(const CountdownTimer& countdown, const QString&
     const CountdownSetup& setup = countdown.setup();
     const bool counting = countdown.period() == CountdownTimer::Period::Countdown;
     const CountdownLength& length = counting ? setup.countdown : setup.restartWait;
-    m_log.record(
-        LogKinds::CountdownStart,
-        {{QStringLiteral("unit"), m_state.settings.UnitID},
-         {QStringLiteral("period"), period},
-         {QStringLiteral("length"),
-          QStringLiteral("%1:%2").arg(length.minutes).arg(length.seconds, 2, 10, QLatin1Char('0'))},
-         {QStringLiteral("text"), QJsonArray::fromStringList(counting ? setup.countdownLines : setup.restartLines)}});
+    m_log.record(LogKinds::CountdownStart,
+                 {{"unit", m_state.settings.UnitID},
+                  {"period", period},
+                  {"length", QStringLiteral("%1:%2").arg(length.minutes).arg(length.seconds, 2, 10, QLatin1Char('0'))},
+                  {"text", QJsonArray::fromStringList(counting ? setup.countdownLines : setup.restartLines)}});
 }
 
 void MainWindow::openSettings()

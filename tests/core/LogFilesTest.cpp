@@ -1,6 +1,7 @@
 // The venue log on disk: a file per day in parts, the days and the size kept, a folder that
 // cannot be written, the writer thread's queue, and reading back with damaged lines.
 #include "FakeWallClock.h"
+#include "RecordingEventLog.h"
 
 #include "core/LogFileWriter.h"
 #include "core/LogKinds.h"
@@ -177,7 +178,7 @@ TEST(VenueLog, WritesEveryRecordWithTheTimeItWasRecordedInOrder)
             &log, &VenueLog::linesWritten, &log, [&](const QList<QByteArray>& lines) { written += lines; },
             Qt::DirectConnection);
         for (int num = 1; num <= 1000; ++num) {
-            log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), num}});
+            log.record(LogKinds::ScoreOn, {{"num", num}});
             if (num == 500)
                 clock.advance(1000); // past midnight
         }
@@ -204,10 +205,10 @@ TEST(LogRecordQueue, DropsWhatComesWhileItIsFullAndCountsIt)
 {
     LogRecordQueue queue(4);
     for (int num = 1; num <= 6; ++num)
-        EXPECT_EQ(queue.push({QDateTime(), "score.on", {{QStringLiteral("num"), num}}}), num <= 4) << num;
+        EXPECT_EQ(queue.push({QDateTime(), "score.on", {{"num", num}}}), num <= 4) << num;
     LogRecordQueue::Batch batch = queue.take();
     ASSERT_EQ(batch.records.size(), 4u);
-    EXPECT_EQ(batch.records.back().fields.value(QStringLiteral("num")).toInt(), 4);
+    EXPECT_EQ(toJson(batch.records.back().fields).value(QStringLiteral("num")).toInt(), 4);
     EXPECT_EQ(batch.dropped, 2);
     EXPECT_EQ(batch.upTo, 6u);
     EXPECT_TRUE(queue.push({QDateTime(), "score.on", {}})) << "room again once taken";
@@ -226,7 +227,7 @@ TEST(VenueLog, WritesOrCountsEveryRecordOfAFlood)
     {
         VenueLog log(folder, {}, clock, {4, std::chrono::seconds(30)});
         for (int num = 1; num <= 20000; ++num)
-            log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), num}});
+            log.record(LogKinds::ScoreOn, {{"num", num}});
         ASSERT_TRUE(log.waitUntilWritten(10000));
     }
     const QList<LogEntry> entries = readAll(folder);
@@ -253,7 +254,7 @@ TEST(VenueLog, AFolderThatCannotBeWrittenIsReportedOnceAndCountedWhenItCanAgain)
     QSignalSpy reported(&log, &VenueLog::cannotWrite);
 
     for (int num = 1; num <= 5; ++num) {
-        log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), num}});
+        log.record(LogKinds::ScoreOn, {{"num", num}});
         ASSERT_TRUE(log.waitUntilWritten(10000));
     }
     // Emitted on the writer thread before it is done with the record: the spy has it.
@@ -261,7 +262,7 @@ TEST(VenueLog, AFolderThatCannotBeWrittenIsReportedOnceAndCountedWhenItCanAgain)
     EXPECT_TRUE(reported.first().first().toString().contains(QStringLiteral("logs")));
 
     ASSERT_TRUE(QFile::remove(blocked));
-    log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 6}});
+    log.record(LogKinds::ScoreOn, {{"num", 6}});
     ASSERT_TRUE(log.waitUntilWritten(10000));
     const QList<LogEntry> entries = readAll(LogFolder(blocked));
     ASSERT_EQ(entries.size(), 2);
@@ -277,7 +278,7 @@ TEST(VenueLog, RecordsNothingOfAnAreaItsCategorySilences)
     QLoggingCategory::setFilterRules(QStringLiteral("lumivane.scores.info=false"));
     {
         VenueLog log(LogFolder(temp.path()), {}, clock);
-        log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 1}});
+        log.record(LogKinds::ScoreOn, {{"num", 1}});
         log.record(LogKinds::GeneratorStart);
         ASSERT_TRUE(log.waitUntilWritten(10000));
     }
@@ -295,8 +296,8 @@ TEST(LogReader, SkipsAndCountsDamagedLinesAndReadsFromTheFilterOn)
     QFile day(folder.filePath(Today, 1));
     ASSERT_TRUE(day.open(QIODevice::WriteOnly));
     for (int minute = 0; minute < 6; ++minute)
-        day.write(LogLine::format(nine.addSecs(minute * 60), "score.on", {{QStringLiteral("num"), minute}}));
-    const QByteArray cut = LogLine::format(nine.addSecs(400), "score.on", {{QStringLiteral("num"), 99}});
+        day.write(LogLine::format(nine.addSecs(minute * 60), "score.on", {{"num", minute}}));
+    const QByteArray cut = LogLine::format(nine.addSecs(400), "score.on", {{"num", 99}});
     day.write(cut.left(cut.size() / 2) + '\n'); // a power loss in the middle of a line
     day.write(LogLine::format(nine.addSecs(500), "program.start", {}));
     day.write(cut.left(20)); // and at the very end, without a line end

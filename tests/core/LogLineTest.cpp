@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace lumivane;
 
@@ -39,14 +40,18 @@ TEST(LogLine, StartsWithTheTimeInMillisecondsAndItsOffsetThenTheKind)
 TEST(LogLine, ReadsBackWhatItWrote)
 {
     const QDateTime time = at(QStringLiteral("2024-05-04T09:05:00.007"), 3600);
-    const QJsonObject fields{{QStringLiteral("num"), 214},
-                             {QStringLiteral("name"), QStringLiteral("Åsa \"Ace\" Berg")},
-                             {QStringLiteral("score"), 9.325},
-                             {QStringLiteral("text"), QJsonArray{QStringLiteral("a"), QStringLiteral("b\nc")}},
-                             {QStringLiteral("time"), QStringLiteral("not mine")},
-                             {QStringLiteral("kind"), QStringLiteral("nor this")}};
+    const LogFields fields{{"num", 214},
+                           {"name", QStringLiteral("Åsa \"Ace\" Berg")},
+                           {"score", 9.325},
+                           {"dataId", qint64(1) << 40},
+                           {"paused", false},
+                           {"text", QStringList{QStringLiteral("a"), QStringLiteral("b\nc")}},
+                           {"generators", QJsonArray{QJsonObject{{QStringLiteral("generator"), 1}}}},
+                           {"time", QStringLiteral("not mine")},
+                           {"kind", QStringLiteral("nor this")}};
     const QByteArray line = LogLine::format(time, "score.on", fields);
-    EXPECT_TRUE(line.endsWith("}\n"));
+    EXPECT_TRUE(line.startsWith(R"({"time":"2024-05-04T09:05:00.007+01:00","kind":"score.on","num":214,"name":)"))
+        << "the fields in the order given: " << line.toStdString();
     EXPECT_EQ(line.count('\n'), 1) << "one record, one line";
 
     const std::optional<LogEntry> entry = LogLine::parse(line.chopped(1));
@@ -54,17 +59,46 @@ TEST(LogLine, ReadsBackWhatItWrote)
     EXPECT_EQ(entry->time, time);
     EXPECT_EQ(entry->time.offsetFromUtc(), 3600);
     EXPECT_EQ(entry->kind, QStringLiteral("score.on"));
-    QJsonObject expected = fields;
-    expected.remove(QStringLiteral("time"));
-    expected.remove(QStringLiteral("kind"));
+    const QJsonObject expected{
+        {QStringLiteral("num"), 214},
+        {QStringLiteral("name"), QStringLiteral("Åsa \"Ace\" Berg")},
+        {QStringLiteral("score"), 9.325},
+        {QStringLiteral("dataId"), qint64(1) << 40},
+        {QStringLiteral("paused"), false},
+        {QStringLiteral("text"), QJsonArray{QStringLiteral("a"), QStringLiteral("b\nc")}},
+        {QStringLiteral("generators"), QJsonArray{QJsonObject{{QStringLiteral("generator"), 1}}}}};
     EXPECT_EQ(entry->fields, expected);
-    EXPECT_EQ(entry->details(),
-              QStringLiteral("name=\"Åsa \\\"Ace\\\" Berg\" num=214 score=9.325 text=[\"a\",\"b\\nc\"]"));
+    EXPECT_EQ(entry->details(), QStringLiteral("dataId=1099511627776 generators=[{\"generator\":1}] "
+                                               "name=\"Åsa \\\"Ace\\\" Berg\" num=214 paused=false score=9.325 "
+                                               "text=[\"a\",\"b\\nc\"]"));
+}
+
+TEST(LogLine, WritesAnyTextAsJsonThatReadsBackTheSame)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("back\\slash and \"quotes\""),
+        QStringLiteral("tab\tcarriage\rnew\nline"),
+        QString::fromUtf16(u"\u0001\u001f\u007f nul:") + QChar(0) + QStringLiteral("end"),
+        QStringLiteral("ÅÄÖ ñ 東京 🤸"),
+        QString::fromUtf16(u"\u2028\u2029"),
+        QStringLiteral("</script><b>"),
+    };
+    for (const QString& text : texts) {
+        const QByteArray line = LogLine::format(QDateTime::currentDateTime(), "operator.message", {{"text", text}});
+        EXPECT_EQ(line.count('\n'), 1) << text.toStdString();
+        const std::optional<LogEntry> entry = LogLine::parse(line.chopped(1));
+        ASSERT_TRUE(entry) << line.toStdString();
+        EXPECT_EQ(entry->fields.value(QStringLiteral("text")).toString(), text) << line.toStdString();
+    }
+    const QByteArray odd = LogLine::format(QDateTime::currentDateTime(), "score.on",
+                                           {{"score", std::numeric_limits<double>::quiet_NaN()}});
+    ASSERT_TRUE(LogLine::parse(odd.chopped(1))) << "a number JSON cannot hold is written as null";
 }
 
 TEST(LogLine, RefusesDamagedLines)
 {
-    const QByteArray good = LogLine::format(QDateTime::currentDateTime(), "score.on", {{QStringLiteral("num"), 7}});
+    const QByteArray good = LogLine::format(QDateTime::currentDateTime(), "score.on", {{"num", 7}});
     const QByteArray cases[] = {
         good.left(good.size() / 2), // cut off by a power loss
         good.left(12),

@@ -59,8 +59,7 @@ TEST(SupportBundle, ZipsTheLogsAndDocumentsForAnyUnzipProgram)
     const QDate day(2024, 5, 4);
     QByteArray busyDay;
     for (int num = 1; num <= 20000; ++num)
-        busyDay += LogLine::format(QDateTime(day, QTime(9, 0)).addMSecs(num * 1000), "score.on",
-                                   {{QStringLiteral("num"), num}});
+        busyDay += LogLine::format(QDateTime(day, QTime(9, 0)).addMSecs(num * 1000), "score.on", {{"num", num}});
     for (const auto& [part, contents] : {std::pair{1, busyDay}, std::pair{2, QByteArray("{}\n")}}) {
         QFile file(logs.filePath(day, part));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

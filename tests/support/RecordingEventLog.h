@@ -2,10 +2,21 @@
 
 #include "core/EventLog.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
 namespace lumivane::test {
+
+// A record's fields as JSON, to compare with what a test expects.
+inline QJsonObject toJson(const LogFields& fields)
+{
+    QJsonObject object;
+    for (const LogField& field : fields)
+        object.insert(QLatin1String(field.name), QJsonValue::fromVariant(field.value));
+    return object;
+}
 
 // Keeps what the program's parts record, in order, for tests that read it right back.
 class RecordingEventLog : public EventLog {
@@ -15,9 +26,9 @@ public:
         QJsonObject fields;
     };
 
-    void record(const LogKind& kind, QJsonObject fields) override
+    void record(const LogKind& kind, LogFields fields) override
     {
-        records.append({QString::fromLatin1(kind.name), std::move(fields)});
+        records.append({QString::fromLatin1(kind.name), toJson(fields)});
     }
 
     QStringList kinds() const

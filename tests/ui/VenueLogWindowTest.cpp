@@ -34,17 +34,17 @@ protected:
     {
         const QDateTime now = QDateTime::currentDateTime();
         clock.set(now.addSecs(-20 * 3600));
-        log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 5}});
+        log.record(LogKinds::ScoreOn, {{"num", 5}});
         clock.set(now.addSecs(-10 * 3600));
-        log.record(LogKinds::GeneratorStart, {{QStringLiteral("meet"), 1}});
+        log.record(LogKinds::GeneratorStart, {{"meet", 1}});
         clock.advance(1000);
-        log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 214}, {QStringLiteral("name"), QStringLiteral("A B")}});
+        log.record(LogKinds::ScoreOn, {{"num", 214}, {"name", QStringLiteral("A B")}});
         clock.advance(1000);
-        log.record(LogKinds::ResultScreen, {{QStringLiteral("unit"), QStringLiteral("F1")}});
+        log.record(LogKinds::ResultScreen, {{"unit", QStringLiteral("F1")}});
         clock.advance(1000);
-        log.record(LogKinds::ScoreOff, {{QStringLiteral("num"), 214}, {QStringLiteral("shownSeconds"), 2.0}});
+        log.record(LogKinds::ScoreOff, {{"num", 214}, {"shownSeconds", 2.0}});
         clock.advance(1000);
-        log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 31}});
+        log.record(LogKinds::ScoreOn, {{"num", 31}});
         ASSERT_TRUE(log.waitUntilWritten(10000));
         clock.set(now);
     }
@@ -128,9 +128,9 @@ TEST_F(VenueLogWindowTest, AddsNewRecordsOnTopAsTheyAreWritten)
 {
     open();
     QTest::keyClicks(control<QLineEdit>("txtNum"), QStringLiteral("214"));
-    log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 99}});
-    log.record(LogKinds::ScoreOn, {{QStringLiteral("num"), 214}});
-    log.record(LogKinds::ScoreOff, {{QStringLiteral("num"), 214}});
+    log.record(LogKinds::ScoreOn, {{"num", 99}});
+    log.record(LogKinds::ScoreOn, {{"num", 214}});
+    log.record(LogKinds::ScoreOff, {{"num", 214}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == 4; }, 10000)) << listed().join(", ").toStdString();
     EXPECT_EQ(listed(), (QStringList{"score.off 214", "score.on 214", "score.off 214", "score.on 214"}));
     control<QLineEdit>("txtNum")->clear();
