@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
