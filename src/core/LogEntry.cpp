@@ -39,9 +39,21 @@ QString valueText(const QJsonValue& value)
 
 QString LogEntry::details() const
 {
+    // What the questions after a meet ask for comes first, the rest by name.
+    static const QStringList first{QStringLiteral("unit"),   QStringLiteral("num"),     QStringLiteral("name"),
+                                   QStringLiteral("event"),  QStringLiteral("score"),   QStringLiteral("shownSeconds"),
+                                   QStringLiteral("reason"), QStringLiteral("caption"), QStringLiteral("text"),
+                                   QStringLiteral("error")};
     QStringList pairs;
-    for (auto field = fields.constBegin(); field != fields.constEnd(); ++field)
-        pairs << field.key() + QLatin1Char('=') + valueText(field.value());
+    const auto add = [&](const QString& name) { pairs << name + QLatin1Char('=') + valueText(fields.value(name)); };
+    for (const QString& name : first) {
+        if (fields.contains(name))
+            add(name);
+    }
+    for (const QString& name : fields.keys()) {
+        if (!first.contains(name))
+            add(name);
+    }
     return pairs.join(QLatin1Char(' '));
 }
 

@@ -14,8 +14,9 @@ struct LogEntry {
     QJsonObject fields;
     QByteArray line; // the line as written, without its line end
 
-    // The fields as "name=value" pairs in the order of their names, for a table: texts with
-    // a space, a quote or "=" quoted as JSON strings, lists and records as compact JSON.
+    // The fields as "name=value" pairs for a table, those that tell what and whom first
+    // (unit, num, name, event, score, ...), the others by name: texts with a space, a quote
+    // or "=" quoted as JSON strings, lists and records as compact JSON.
     QString details() const;
 };
 

@@ -30,9 +30,13 @@ int VenueLogModel::columnCount(const QModelIndex& parent) const
 
 QVariant VenueLogModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return {};
     const LogEntry& shown = m_entries.at(index.row());
+    if (role == Qt::ToolTipRole && index.column() == DetailsColumn)
+        return shown.details();
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case TimeColumn:
         return shown.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

@@ -84,6 +84,7 @@ void VenueLogWindow::buildControls()
     m_grdLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdLog->setWordWrap(false);
     m_grdLog->verticalHeader()->hide();
+    m_grdLog->verticalHeader()->setDefaultSectionSize(m_grdLog->fontMetrics().height() + 6);
     m_grdLog->horizontalHeader()->setStretchLastSection(true);
     m_grdLog->setColumnWidth(VenueLogModel::TimeColumn, 170);
     m_grdLog->setColumnWidth(VenueLogModel::KindColumn, 170);

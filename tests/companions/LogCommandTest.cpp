@@ -70,9 +70,9 @@ TEST_F(LogCommand, PrintsEveryRecordOldestFirstAndCountsTheDamagedLine)
     ASSERT_EQ(all.lines.size(), 7);
     EXPECT_EQ(all.lines.first(), QStringLiteral("2024-05-03 18:00:00.000  program.stop               exitCode=0"));
     EXPECT_EQ(all.lines.at(4),
-              QStringLiteral("2024-05-04 14:32:04.005  score.off                  dataId=880 event=Bars "
-                             "name=\"Åsa Berg\" num=214 off=2024-05-04T14:32:04.005+02:00 "
-                             "on=2024-05-04T14:31:00.000+02:00 reason=replaced score=9.325 shownSeconds=64.005"));
+              QStringLiteral("2024-05-04 14:32:04.005  score.off                  num=214 name=\"Åsa Berg\" "
+                             "event=Bars score=9.325 shownSeconds=64.005 reason=replaced dataId=880 "
+                             "off=2024-05-04T14:32:04.005+02:00 on=2024-05-04T14:31:00.000+02:00"));
     EXPECT_TRUE(all.lines.last().contains(QStringLiteral("num=31")));
     EXPECT_EQ(all.err, QStringLiteral("lumivane-log: skipped 1 damaged line\n"));
 }

@@ -68,9 +68,9 @@ TEST(LogLine, ReadsBackWhatItWrote)
         {QStringLiteral("text"), QJsonArray{QStringLiteral("a"), QStringLiteral("b\nc")}},
         {QStringLiteral("generators"), QJsonArray{QJsonObject{{QStringLiteral("generator"), 1}}}}};
     EXPECT_EQ(entry->fields, expected);
-    EXPECT_EQ(entry->details(), QStringLiteral("dataId=1099511627776 generators=[{\"generator\":1}] "
-                                               "name=\"Åsa \\\"Ace\\\" Berg\" num=214 paused=false score=9.325 "
-                                               "text=[\"a\",\"b\\nc\"]"));
+    EXPECT_EQ(entry->details(), QStringLiteral("num=214 name=\"Åsa \\\"Ace\\\" Berg\" score=9.325 "
+                                               "text=[\"a\",\"b\\nc\"] dataId=1099511627776 "
+                                               "generators=[{\"generator\":1}] paused=false"));
 }
 
 TEST(LogLine, WritesAnyTextAsJsonThatReadsBackTheSame)
