@@ -2,15 +2,14 @@
 
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/GraphicsFile.h"
+#include "units/UnitHealthReport.h"
 #include "units/UnitHealthStore.h"
 #include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <map>
 #include <set>
 
@@ -126,16 +125,7 @@ QString checkValues(const Query& query, bool needsUnit)
 
 std::string statusJson(const UnitHealthStore& health)
 {
-    QJsonArray units;
-    for (const UnitHealthStore::Unit& unit : health.units())
-        units.append(
-            QJsonObject{{QStringLiteral("unit"), unit.unitId},
-                        {QStringLiteral("address"), unit.address},
-                        {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
-                        {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
-                        {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)},
-                        {QStringLiteral("alsoPollingFrom"), QJsonArray::fromStringList(unit.alsoPollingFrom)}});
-    return QJsonDocument(QJsonObject{{QStringLiteral("units"), units}}).toJson(QJsonDocument::Compact).toStdString();
+    return QJsonDocument(unitHealthReport(health)).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::optional<HttpReply> graphic(std::string_view name, const DisplayUnitServiceConfig& config)
