@@ -166,7 +166,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 
 void Database::exec(const SqlText& sql)
 {
-    run(sql.text(), {});
+    run(sql.text(), sql.values());
 }
 
 void Database::exec(const QString& sql, const QVariantList& values)
@@ -189,7 +189,7 @@ void Database::execEach(const QString& sql, const QList<QVariantList>& rows)
 
 ResultSet Database::query(const SqlText& sql)
 {
-    return ResultSet(*this, run(sql.text(), {}));
+    return ResultSet(*this, run(sql.text(), sql.values()));
 }
 
 ResultSet Database::query(const QString& sql, const QVariantList& values)

@@ -174,6 +174,41 @@ TEST_P(DatabaseOnEngine, DateLiteralsCompareWithDateColumns)
     EXPECT_EQ(inside.int32(0), 1);
 }
 
+TEST_P(DatabaseOnEngine, AListIsBoundOnePlaceholderPerValue)
+{
+    m_db->exec(QStringLiteral("create table Levels (Level varchar(10), Num integer)"));
+    for (const auto& [level, num] : {std::pair{"4", 1}, {"5'", 2}, {"6", 3}, {"7", 4}})
+        m_db->exec(QStringLiteral("insert into Levels (Level, Num) values (?, ?)"), {QString::fromUtf8(level), num});
+    const auto nums = [&](const SqlText& sql) {
+        QList<int> found;
+        ResultSet rows = m_db->query(sql);
+        while (rows.next())
+            found << rows.int32(0);
+        return found;
+    };
+    // Placeholders of a list and of single values keep their order on both engines.
+    SqlText sql;
+    sql << QStringLiteral("select Num from Levels");
+    sql.add(QStringLiteral("where Num > ?"), {1});
+    sql.addIn(QStringLiteral("and %1 in").arg(SqlDialect::name(QStringLiteral("Level"))),
+              QStringList{QStringLiteral("5'"), QStringLiteral("7"), QStringLiteral("4")});
+    sql.add(QStringLiteral("and Num < ?"), {10}) << QStringLiteral("order by Num");
+    EXPECT_EQ(sql.text().count(QLatin1Char('?')), 5);
+    EXPECT_EQ(nums(sql), QList<int>({2, 4}));
+
+    SqlText lower;
+    lower << QStringLiteral("select Num from Levels");
+    lower.addIn(QStringLiteral("where lower(%1) in").arg(SqlDialect::name(QStringLiteral("Level"))),
+                QStringList{QStringLiteral("6")}, QStringLiteral("lower(?)"));
+    EXPECT_EQ(nums(lower), QList<int>({3}));
+
+    // An empty list selects nothing.
+    SqlText none;
+    none << QStringLiteral("select Num from Levels");
+    none.addIn(QStringLiteral("where Num in"), QList<int>());
+    EXPECT_EQ(nums(none), QList<int>());
+}
+
 TEST_P(DatabaseOnEngine, AnUncommittedTransactionLeavesNothing)
 {
     m_db->exec(QStringLiteral("create table Marks (Id integer)"));
