@@ -142,34 +142,34 @@ TEST_P(DatabaseOnEngine, AScoreIsTheFloatItsColumnHoldsWhateverTheWriterStored)
     EXPECT_EQ(far.score(QStringLiteral("tiny")), 0.0);
 }
 
-TEST_P(DatabaseOnEngine, TextLiteralsKeepEveryCharacter)
+TEST_P(DatabaseOnEngine, BoundTextsKeepEveryCharacter)
 {
     m_db->exec(QStringLiteral("create table Texts (Value varchar(100))"));
     const QStringList values{QStringLiteral("O'Malley"), QStringLiteral("''; drop table Texts; --"),
                              QStringLiteral("back\\slash"), QStringLiteral("Zoë Renée 体操"), QStringLiteral("")};
     for (const QString& value : values) {
         m_db->exec(QStringLiteral("delete from Texts"));
-        m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(value)));
-        ResultSet row =
-            m_db->query(QStringLiteral("select Value from Texts where Value = %1").arg(SqlDialect::text(value)));
+        m_db->exec(SqlText().add(QStringLiteral("insert into Texts (Value) values (?)"), {value}));
+        ResultSet row = m_db->query(SqlText().add(QStringLiteral("select Value from Texts where Value = ?"), {value}));
         ASSERT_TRUE(row.next()) << value.toStdString();
         EXPECT_EQ(row.text(0), value);
     }
     m_db->exec(QStringLiteral("delete from Texts"));
-    m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)")
-                   .arg(SqlDialect::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
+    m_db->exec(SqlText().add(QStringLiteral("insert into Texts (Value) values (?)"),
+                             {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}));
     ResultSet row = m_db->query(QStringLiteral("select Value from Texts"));
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(0), QStringLiteral("ab"));
 }
 
-TEST_P(DatabaseOnEngine, DateLiteralsCompareWithDateColumns)
+TEST_P(DatabaseOnEngine, BoundDatesCompareWithDateColumns)
 {
     m_db->exec(QStringLiteral("create table Born (Birthday date)"));
     m_db->exec(QStringLiteral("insert into Born (Birthday) values (?)"), {QDate(2015, 6, 1)});
-    const QString between = QStringLiteral("select count(*) from Born where Birthday between %1 and %2");
-    ResultSet inside =
-        m_db->query(between.arg(m_db->dialect().date(QDate(2015, 1, 1)), m_db->dialect().date(QDate(2015, 12, 31))));
+    SqlText between;
+    between.add(QStringLiteral("select count(*) from Born where Birthday between ? and ?"),
+                {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    ResultSet inside = m_db->query(between);
     ASSERT_TRUE(inside.next());
     EXPECT_EQ(inside.int32(0), 1);
 }
