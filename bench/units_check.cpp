@@ -30,7 +30,7 @@ void fillSixEventGroup(SharedState& state)
         slot.FName = QStringLiteral("Gymnast");
         slot.LName = QStringLiteral("Number %1").arg(event);
         slot.Score = 13.0 + event / 10.0;
-        slot.ReleaseTick = event == 6 ? DisplaySlot::Empty : 1000;
+        slot.state = event == 6 ? DisplaySlot::State::Empty : DisplaySlot::State::Holding;
     }
 }
 

@@ -33,16 +33,17 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(slot(2).Event, 2);
     EXPECT_EQ(slot(2).EventID, 1);
     EXPECT_EQ(slot(2).DT, QDateTime(QDate(2025, 3, 1), QTime(9, 0, 1)));
-    EXPECT_EQ(slot(2).ReleaseTick, m_clock.now() + HoldSeconds * 1000);
-    EXPECT_EQ(slot(1).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Holding);
+    EXPECT_EQ(slot(2).holdUntil, m_clock.now() + HoldSeconds * 1000);
+    EXPECT_EQ(slot(1).state, DisplaySlot::State::Empty);
     EXPECT_EQ(marks(), (QList<qint64>{first}));
 
     // The release pass comes after polling: the slot is freed at the round that sees the
     // hold time over and polled one round later.
     roundAfter(HoldSeconds * 1000 - 1);
-    EXPECT_GT(slot(2).ReleaseTick, 0);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Holding);
     roundAfter(1);
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Released);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::HeldOver);
     EXPECT_EQ(row(2), shows(101, "9.500", 2)) << "held over, still shown";
     EXPECT_EQ(slot(2).Num, 101);
     roundAfter(RoundMs);
@@ -53,7 +54,7 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks(), (QList<qint64>{first, second, third}));
 
     holdRunsOut();
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Empty);
     EXPECT_TRUE(row(2).isEmpty());
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
@@ -117,7 +118,7 @@ TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
         const qint64 next = post(3, 202, 9.2);
         const qint64 last = post(3, 203, 9.3);
         holdRunsOut();
-        EXPECT_EQ(slot(3).ReleaseTick, DisplaySlot::Empty);
+        EXPECT_EQ(slot(3).state, DisplaySlot::State::Empty);
         EXPECT_TRUE(row(3).isEmpty());
         holdRunsOut();
         EXPECT_FALSE(marks().contains(next));
@@ -158,7 +159,7 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
         SCOPED_TRACE(c.sessions[0].toStdString());
         m_db->exec(QStringLiteral("delete from QueueDone"));
         m_poller.restart(); // as Start does: marks deleted while running count until then
-        slot(1).ReleaseTick = DisplaySlot::Released;
+        slot(1).state = DisplaySlot::State::HeldOver;
         m_view.sessionTexts[0] = c.sessions;
         round();
         if (c.num == 0) {
@@ -196,8 +197,8 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
 
     EXPECT_THROW(round(), DbError);
     EXPECT_EQ(slot(1).Num, 501) << "the slot shows the score it took";
-    EXPECT_GT(slot(1).ReleaseTick, 0);
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+    EXPECT_EQ(slot(1).state, DisplaySlot::State::Holding);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Empty) << "the round ended at the failure";
     EXPECT_TRUE(marks().isEmpty());
 
     MeetBuilder(*m_db).scoreApp(3, QStringLiteral("Lumivane"));
@@ -225,9 +226,9 @@ TEST_P(ScoreQueuePolling, AMarkTheDatabaseRefusesGivesBackOnlyItsOwnScore)
         EXPECT_THROW(round(), DbError);
         EXPECT_EQ(marks(), QList<qint64>(scores, scores + refused - 1)) << "the marks before it stand";
         EXPECT_EQ(slot(refused).Num, 530 + refused) << "shown, to be taken again";
-        EXPECT_GT(slot(refused).ReleaseTick, 0);
+        EXPECT_EQ(slot(refused).state, DisplaySlot::State::Holding);
         for (int later = refused + 1; later <= 3; ++later) {
-            EXPECT_EQ(slot(later).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+            EXPECT_EQ(slot(later).state, DisplaySlot::State::Empty) << "the round ended at the failure";
             EXPECT_TRUE(row(later).isEmpty());
         }
 
@@ -398,14 +399,15 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
 {
     const qint64 men = post(1, 701, 13.5, QStringLiteral("3"), 2);
     m_view.sessionTexts[1] = {QStringLiteral("3")};
-    slot(2, 2).ReleaseTick = 5; // long over, but nobody releases it
+    slot(2, 2).state = DisplaySlot::State::Holding;
+    slot(2, 2).holdUntil = 5; // long over, but nobody releases it
     slot(2, 2).Num = 77;
 
     round();
     holdRunsOut();
-    EXPECT_EQ(slot(2, 2).ReleaseTick, 5);
+    EXPECT_EQ(slot(2, 2).state, DisplaySlot::State::Holding);
     EXPECT_EQ(slot(2, 2).Num, 77);
-    EXPECT_EQ(slot(1, 2).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(1, 2).state, DisplaySlot::State::Empty);
     EXPECT_FALSE(marks().contains(men));
     for (const auto& written : m_view.written)
         EXPECT_EQ(written.generator, 1);
@@ -413,8 +415,8 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     m_view.dual = true;
     roundAfter(RoundMs);
     EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
-    EXPECT_EQ(slot(2, 2).ReleaseTick, DisplaySlot::Released);
-    EXPECT_EQ(slot(6, 2).ReleaseTick, DisplaySlot::Empty) << "six events polled";
+    EXPECT_EQ(slot(2, 2).state, DisplaySlot::State::HeldOver);
+    EXPECT_EQ(slot(6, 2).state, DisplaySlot::State::Empty) << "six events polled";
 }
 
 TEST_P(ScoreQueuePolling, GeneratorsSharingASessionNeverTakeTheSameScore)
@@ -448,7 +450,7 @@ TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)
 
     m_view.selected.generators[0] = GeneratorChoice{2, -4};
     holdRunsOut();
-    EXPECT_GT(slot(6).ReleaseTick, 0) << "no events, nothing polled or released";
+    EXPECT_EQ(slot(6).state, DisplaySlot::State::Holding) << "no events, nothing polled or released";
 }
 
 TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)

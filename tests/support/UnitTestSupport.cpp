@@ -63,14 +63,14 @@ void setUpGenerators(SharedState& state, const QStringList& events)
 }
 
 void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
-               double score, qint64 releaseTick)
+               double score, DisplaySlot::State slotState)
 {
     DisplaySlot& slot = state.liveScores.displaySlots.at(event, generator);
     slot.Num = num;
     slot.FName = first;
     slot.LName = last;
     slot.Score = score;
-    slot.ReleaseTick = releaseTick;
+    slot.state = slotState;
 }
 
 ServiceHarness::ServiceHarness(const DisplayUnitServiceConfig& config)

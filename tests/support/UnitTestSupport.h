@@ -44,9 +44,9 @@ inline DisplayUnitDesk::Sources deskSources(SharedState& state)
 // Generator 1 on "1 - Session 1" with the given events, generator 2 on "2 - Session 2"
 // with two events; the main unit F1, cycle rate 20; every slot empty.
 void setUpGenerators(SharedState& state, const QStringList& events);
-// Puts a live score into a slot; `releaseTick` 0 (held over) or above (holding).
+// Puts a live score into a slot, holding or held over.
 void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
-               double score, qint64 releaseTick = 1000);
+               double score, DisplaySlot::State slotState = DisplaySlot::State::Holding);
 
 // The shared state, the main-thread desk and the service on loopback ports of its own.
 class ServiceHarness {
