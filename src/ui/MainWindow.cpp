@@ -96,8 +96,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     small.setPointSizeF(7.5);
     setFont(small);
 
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer4.setObjectName(QStringLiteral("Timer4"));
+    m_pollingTimer.setObjectName(QStringLiteral("Timer1"));
+    m_ncaaTimer.setObjectName(QStringLiteral("Timer4"));
     m_sessionRows = new QStandardItemModel(0, 2, this);
     m_sessionRows->setObjectName(QStringLiteral("dxmemSessions"));
     m_sessionRows->setHorizontalHeaderLabels({QStringLiteral("Session"), QStringLiteral("Desc")});
@@ -159,8 +159,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::attachParts()
 {
-    m_errorHandler.stopOnConnectionLoss(&m_timer1);
-    m_errorHandler.stopOnConnectionLoss(&m_timer4);
+    m_errorHandler.stopOnConnectionLoss(&m_pollingTimer);
+    m_errorHandler.stopOnConnectionLoss(&m_ncaaTimer);
 
     m_rows = std::make_unique<GeneratorRowsView>(
         m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
@@ -177,7 +177,7 @@ void MainWindow::attachParts()
                                            {m_generator1, m_generator2},
                                            locked},
                                           {[this] { return database(); }, m_services.messages, m_state.liveScores,
-                                           m_state.settings, m_clock, *m_rows, m_timer1, m_timer4},
+                                           m_state.settings, m_clock, *m_rows, m_pollingTimer, m_ncaaTimer},
                                           this);
     connect(m_liveScores, &LiveScoreGenerator::aboutToStart, this, &MainWindow::refreshEventGroups);
 
@@ -194,7 +194,7 @@ void MainWindow::attachParts()
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
                             {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
-                             m_state.settings, m_displayUnits->commands(), m_timer4},
+                             m_state.settings, m_displayUnits->commands(), m_ncaaTimer},
                             this);
 }
 
@@ -399,7 +399,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_shown) {
         Q_EMIT windowClosing();
-        m_timer1.stop();
+        m_pollingTimer.stop();
         closeTables();
         LumivaneOptions(m_lumivaneKey).writeNcaaOptions(ncaaOptions());
         m_shown = false;
