@@ -327,18 +327,17 @@ bool MainWindow::startUp()
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
         connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
         connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
-        bool abort = false;
-        if (m_connection->serverName().isEmpty())
-            abort = !m_connection->selectServer();
+        const bool chosen = !m_connection->serverName().isEmpty() || m_connection->selectServer();
         if (m_unattended) {
             // The units keep their last screen (a unit with nothing to do gets 1001) while a
             // server that is down is waited for, instead of finding nobody there.
             m_displayUnits->start();
-            m_connection->connectUnattended(abort, m_clock);
-        } else {
-            m_connection->connectToServer(abort);
         }
-        m_aborted = abort;
+        using Outcome = ServerConnection::Outcome;
+        const Outcome outcome = !chosen        ? Outcome::Declined
+                                : m_unattended ? m_connection->connectUnattended(m_clock)
+                                               : m_connection->connectToServer();
+        m_aborted = outcome != Outcome::Connected;
     } catch (...) {
         m_aborted = true;
         m_services.messages.showMessage({QStringLiteral("Application Error"),
@@ -575,9 +574,7 @@ void MainWindow::manageServers()
     closeTables();
     // Cancel keeps the server: the connection below opens the same one again.
     m_connection->selectServer();
-    bool abort = false;
-    m_connection->connectToServer(abort);
-    if (abort) {
+    if (m_connection->connectToServer() != ServerConnection::Outcome::Connected) {
         m_services.restart.terminate();
         return;
     }
