@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& message)
 {
-    throw DbError(DbError::StatementFailed, message);
+    throw DbError(DbError::Code::StatementFailed, message);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using namespace lumivane::test;
 
 namespace {
 
-int expectError(const std::function<void()>& action)
+DbError::Code expectError(const std::function<void()>& action)
 {
     try {
         action();
@@ -26,7 +26,7 @@ int expectError(const std::function<void()>& action)
         return error.code();
     }
     ADD_FAILURE() << "no DbError";
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -35,19 +35,20 @@ TEST(DatabaseOpening, NeverCreatesAMissingFileAndRefusesOtherFiles)
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("missing.sqlite"));
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(missing)); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(missing)); }), DbError::Code::OpenFailed);
     EXPECT_FALSE(QFile::exists(missing));
 
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(folder.path())); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(folder.path())); }),
+              DbError::Code::OpenFailed);
 
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(text)); }), DbError::NotAMeetDatabase);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(text)); }), DbError::Code::NotAMeetDatabase);
 
-    EXPECT_EQ(expectError([&] { Database::create(DatabaseTarget::sqliteFile(text)); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::create(DatabaseTarget::sqliteFile(text)); }), DbError::Code::OpenFailed);
 }
 
 TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
@@ -57,7 +58,7 @@ TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
                   Database::open(DatabaseTarget::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("kestrova")),
                                  2);
               }),
-              DbError::OpenFailed);
+              DbError::Code::OpenFailed);
 }
 
 TEST(WorkingDatabase, LivesInMemoryOnAConnectionOfItsOwn)
@@ -84,8 +85,9 @@ protected:
 
 TEST_P(DatabaseOnEngine, AFailedStatementIsAnOrdinaryError)
 {
-    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }), DbError::StatementFailed);
-    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }),
+              DbError::Code::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::Code::StatementFailed);
     // The connection is still good afterwards.
     EXPECT_TRUE(m_db->query(QStringLiteral("select 1")).next());
 }
@@ -113,7 +115,7 @@ TEST_P(DatabaseOnEngine, ReadersNeverTrustTheContent)
     EXPECT_EQ(row.date(QStringLiteral("day")), QDate(2027, 1, 16));
     EXPECT_EQ(row.dateTime(QStringLiteral("moment")), QDateTime(QDate(2027, 1, 16), QTime(10, 5, 30, 250)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("never")).isValid());
-    EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::Code::StatementFailed);
 }
 
 TEST_P(DatabaseOnEngine, AScoreIsTheFloatItsColumnHoldsWhateverTheWriterStored)
@@ -293,8 +295,8 @@ TEST_F(LostPostgreSQLServer, ATerminatedBackendIsReportedAsLostConnection)
     // Another connection ends this one, as a server shutdown or a cut cable would.
     Database::open(m_scratch->target())->exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
 
-    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select 1")); }), DbError::ConnectionLost);
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select 1")); }), DbError::Code::ConnectionLost);
     EXPECT_TRUE(m_db->connectionLost());
     EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("insert into Nothing values (1)")); }),
-              DbError::ConnectionLost);
+              DbError::Code::ConnectionLost);
 }

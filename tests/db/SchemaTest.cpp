@@ -46,7 +46,7 @@ protected:
             m_db->exec(sql);
             ADD_FAILURE() << "accepted: " << sql.toStdString();
         } catch (const DbError& error) {
-            EXPECT_EQ(error.code(), DbError::StatementFailed) << error.message().toStdString();
+            EXPECT_EQ(error.code(), DbError::Code::StatementFailed) << error.message().toStdString();
         }
     }
 

@@ -365,7 +365,8 @@ TEST_F(MainWindowTest, ALostConnectionInATimerRestartsTheProgram)
     int rounds = 0;
     QObject::connect(&scene.window->pollingTimer(), &QTimer::timeout, [&] {
         ++rounds;
-        throw DbError(rounds < 3 ? DbError::StatementFailed : DbError::ConnectionLost, QStringLiteral("round failed"));
+        throw DbError(rounds < 3 ? DbError::Code::StatementFailed : DbError::Code::ConnectionLost,
+                      QStringLiteral("round failed"));
     });
     scene.window->pollingTimer().start(0);
     scene.window->ncaaTimer().start(60000);

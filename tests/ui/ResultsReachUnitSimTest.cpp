@@ -139,7 +139,7 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     // A lost connection stops the cycle's timer with the program's other timers.
     EXPECT_TRUE(results->cycleTimer().isActive());
     main.errorHandler().handleError(
-        std::make_exception_ptr(DbError(DbError::ConnectionLost, QStringLiteral("server gone"))));
+        std::make_exception_ptr(DbError(DbError::Code::ConnectionLost, QStringLiteral("server gone"))));
     EXPECT_FALSE(results->cycleTimer().isActive());
     EXPECT_TRUE(unit.stop()) << unit.report();
 
