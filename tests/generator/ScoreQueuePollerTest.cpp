@@ -181,11 +181,12 @@ TEST_P(ScoreQueuePolling, RowsAlreadyMarkedAreNeverShownAgainAfterARestart)
         QStringLiteral("insert into QueueDone (AppID, DataID) values (1, (select max(DataID) from ScoreQueue))"));
 
     // A new instance: fresh slots, its own connection.
-    SharedState restarted;
+    LiveScoreState restartedScores;
+    OperatorSettings restartedSettings;
     FakePollingView view;
     view.selected = m_view.selected;
     auto db = m_scratch->open();
-    ScoreQueuePoller(restarted.liveScores, restarted.settings, m_clock, view).runRound(*db);
+    ScoreQueuePoller(restartedScores, restartedSettings, m_clock, view).runRound(*db);
     EXPECT_EQ(view.rows.at(4, 1), shows(402, "8.500", 0)) << "another program's mark does not count";
 }
 
@@ -462,28 +463,28 @@ TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
         .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"),
                  {{QStringLiteral("Team1"), QStringLiteral("A")}})
         .gymnast(1, 12, 8, 1, QStringLiteral("4"), QStringLiteral("1"));
-    m_state.liveScores.eventTeamCounts = {4, 0};
+    m_liveScores.eventTeamCounts = {4, 0};
     m_view.ncaa = true;
 
     post(1, 11, 9.1);
     post(2, 12, 9.2); // no team: shown, no mark
     post(3, 13, 9.3); // no gymnast row
     round();
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, 7);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(2, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, 7);
+    EXPECT_EQ(m_liveScores.eventTeams.at(2, 1).GymID, -1);
     EXPECT_EQ(row(2).comp, QStringLiteral("12"));
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(3, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(3, 1).GymID, -1);
 
     post(4, 11, 9.4);
     roundAfter(RoundMs);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(4, 1).GymID, 7);
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(4, 1).GymID, 7);
 
     m_view.ncaa = false;
     post(1, 11, 9.5);
     holdRunsOut();
     EXPECT_EQ(row(1).score, QStringLiteral("9.500"));
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScoreQueuePolling, ::testing::ValuesIn(testEngines()), engineTestName);

@@ -48,7 +48,7 @@ std::string describe(const XmlRpcValue& value)
     return {};
 }
 
-void setUpGenerators(SharedState& state, const QStringList& events)
+void setUpGenerators(UnitDeskState& state, const QStringList& events)
 {
     state.settings.UnitID = QStringLiteral("F1");
     state.settings.CycleRate = 20;
@@ -62,7 +62,7 @@ void setUpGenerators(SharedState& state, const QStringList& events)
     state.liveScores.headings[1].EventNames.at(1) = QStringLiteral("Pommel");
 }
 
-void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
+void holdScore(UnitDeskState& state, int event, int generator, int num, const QString& first, const QString& last,
                double score, DisplaySlot::State slotState)
 {
     DisplaySlot& slot = state.liveScores.displaySlots.at(event, generator);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LoopbackUnitService.h"
+#include "UnitDeskState.h"
 
-#include "ui/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
 #include "units/GeneratorStateView.h"
@@ -35,17 +35,11 @@ struct FakeGenerator : GeneratorStateView {
 // e.g. {command:1018,dual:false,clubdata:[{title:"S1",scores:[]}]}.
 std::string describe(const XmlRpcValue& value);
 
-// The desk's view of the shared state.
-inline DisplayUnitDesk::Sources deskSources(SharedState& state)
-{
-    return {state.connectedUnits, state.commandQueue, state.settings, state.screens, state.liveScores};
-}
-
 // Generator 1 on "1 - Session 1" with the given events, generator 2 on "2 - Session 2"
 // with two events; the main unit F1, cycle rate 20; every slot empty.
-void setUpGenerators(SharedState& state, const QStringList& events);
+void setUpGenerators(UnitDeskState& state, const QStringList& events);
 // Puts a live score into a slot, holding or held over.
-void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
+void holdScore(UnitDeskState& state, int event, int generator, int num, const QString& first, const QString& last,
                double score, DisplaySlot::State slotState = DisplaySlot::State::Holding);
 
 // The shared state, the main-thread desk and the service on loopback ports of its own.
@@ -56,7 +50,7 @@ public:
     quint16 httpPort() const { return service.httpPort(); }
     quint16 udpPort() const { return service.udpPort(); }
 
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk{deskSources(state), generator};
     DisplayUnitService service{desk};

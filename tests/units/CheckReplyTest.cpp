@@ -48,7 +48,7 @@ protected:
             desk.check(address, unitId);
     }
 
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk{deskSources(state), generator};
     DisplayCommands commands{state.commandQueue, state.connectedUnits, state.settings};
