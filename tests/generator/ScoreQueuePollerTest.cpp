@@ -3,6 +3,7 @@
 
 #include "core/DbError.h"
 #include "generator/PollingWorker.h"
+#include "generator/ScoreQueueStatements.h"
 
 #include <QTest>
 
@@ -168,6 +169,17 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
         } else {
             EXPECT_EQ(row(1), shows(c.num, "9.000", c.waiting));
         }
+
+        // An event with a backlog is polled with a statement of its own, its sessions bound:
+        // it selects the same rows, oldest first.
+        m_db->exec(QStringLiteral("delete from QueueDone"));
+        QList<int> polled;
+        ResultSet rows =
+            m_db->query(ScoreQueueStatements::poll(m_db->dialect(), QueueFilter::chosen(1, 1, c.sessions), 1));
+        while (rows.next())
+            polled << rows.int32(QStringLiteral("Num"));
+        EXPECT_EQ(polled.isEmpty() ? 0 : polled.first(), c.num);
+        EXPECT_EQ(polled.size(), c.num == 0 ? 0 : c.waiting + 1);
     }
 }
 
