@@ -216,7 +216,8 @@ TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
     ServerRetryWait wait(clock);
     wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
     bool closedByItself = false;
-    onNextModal([&](QWidget& notice) {
+    const QObject test;
+    onNextModal(test, [&](QWidget& notice) {
         auto* waiting = notice.findChild<QLabel*>(QStringLiteral("lblWaiting"));
         auto* reason = notice.findChild<QLabel*>(QStringLiteral("lblReason"));
         auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel"));
@@ -256,8 +257,9 @@ TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
         [](QWidget& notice) { QTest::keyClick(&notice, Qt::Key_Escape); },
         [](QWidget& notice) { notice.close(); },
     };
+    const QObject test;
     for (const auto& leave : ways) {
-        onNextModal(leave);
+        onNextModal(test, leave);
         EXPECT_FALSE(messages.waitForServer(wait));
     }
 }
