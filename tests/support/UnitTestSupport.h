@@ -8,6 +8,7 @@
 #include "units/GeneratorStateView.h"
 #include "units/XmlRpcValue.h"
 
+#include <QProcessEnvironment>
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -67,8 +68,10 @@ struct ProcessResult {
     QString err;
 };
 // Runs a program (a companion next to the tests when the name has no slash, else as
-// given) while this thread keeps serving events.
+// given) in `environment` while this thread keeps serving events. A program that does not
+// start or finish in time gives exit code -1 and says so in `err`.
 ProcessResult runServing(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 enum class Transport { Tcp, Udp };
