@@ -1,6 +1,5 @@
 #include "CheckClients.h"
 
-#include "ui/SharedState.h"
 #include "units/XmlRpcValue.h"
 #include "units/XmlRpcWriter.h"
 
@@ -139,10 +138,8 @@ constexpr const char* BrowserHeaders =
 
 } // namespace
 
-LoopbackCheckService::LoopbackCheckService(SharedState& state, bool keepHealth)
-    : m_desk({state.connectedUnits, state.commandQueue, state.settings, state.screens, state.liveScores}, *this,
-             keepHealth ? &m_health : nullptr),
-      m_service(m_desk)
+LoopbackCheckService::LoopbackCheckService(const DisplayUnitDesk::Sources& sources, bool keepHealth)
+    : m_desk(sources, *this, keepHealth ? &m_health : nullptr), m_service(m_desk)
 {
     DisplayUnitServiceConfig config;
     config.bindAddress = QStringLiteral("127.0.0.1");

@@ -12,19 +12,15 @@
 #include <chrono>
 #include <vector>
 
-namespace lumivane {
-struct SharedState;
-}
-
 namespace lumivane::bench {
 
-// The display-unit service answering from the given state as while the generator runs
+// The display-unit service answering from the given sources as while the generator runs
 // single-session, NCAA mode off; listening on loopback ports of the system's choosing.
 // With `keepHealth` every reply is also recorded for the operator's panel and previews,
 // as in the program.
 class LoopbackCheckService : private GeneratorStateView {
 public:
-    explicit LoopbackCheckService(SharedState& state, bool keepHealth = false);
+    explicit LoopbackCheckService(const DisplayUnitDesk::Sources& sources, bool keepHealth = false);
     ~LoopbackCheckService() override;
 
     // 0 when it could not listen.

@@ -2,11 +2,11 @@
 
 #include "FakePollingView.h"
 #include "QueueFixture.h"
+#include "UnitDeskState.h"
 
 #include "core/MonotonicClock.h"
 #include "generator/PollingWorker.h"
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -57,7 +57,7 @@ private:
     std::thread m_thread;
 };
 
-void showSixEvents(SharedState& state)
+void showSixEvents(test::UnitDeskState& state)
 {
     state.settings.UnitID = QStringLiteral("F1");
     state.settings.RefreshInterval = 0; // every round takes the next score of each event
@@ -68,9 +68,9 @@ void showSixEvents(SharedState& state)
 
 ChecksAndRounds checkDuringRounds(const DatabaseTarget& target, RoundPlace place, const CheckLoad& load)
 {
-    SharedState state;
+    test::UnitDeskState state;
     showSixEvents(state);
-    LoopbackCheckService service(state);
+    LoopbackCheckService service(test::deskSources(state));
     if (service.port() == 0)
         throw std::runtime_error("could not listen on loopback");
 

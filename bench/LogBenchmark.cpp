@@ -5,11 +5,11 @@
 // the log of a busy meet day.
 // Usage: log_bench [REQUESTS_PER_CLIENT] [PAIRS]
 #include "CheckClients.h"
+#include "UnitDeskState.h"
 
 #include "core/LogKinds.h"
 #include "core/VenueLog.h"
 #include "core/WallClock.h"
-#include "ui/SharedState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,7 +29,10 @@ constexpr int Units = 100;
 // the main unit, made on the main thread while the reply is built.
 class LoggingCheckService : public LoopbackCheckService {
 public:
-    LoggingCheckService(SharedState& state, EventLog& log) : LoopbackCheckService(state), m_log(log) {}
+    LoggingCheckService(test::UnitDeskState& state, EventLog& log)
+        : LoopbackCheckService(test::deskSources(state)), m_log(log)
+    {
+    }
 
 private:
     bool runningOrPaused() const override
@@ -44,7 +47,7 @@ private:
     EventLog& m_log;
 };
 
-void fillLiveScores(SharedState& state)
+void fillLiveScores(test::UnitDeskState& state)
 {
     state.settings.UnitID = QStringLiteral("F1");
     state.liveScores.headings[0].Title = QStringLiteral("1 - Session 1");
@@ -57,7 +60,8 @@ void fillLiveScores(SharedState& state)
         slot.FName = QStringLiteral("Gymnast");
         slot.LName = QStringLiteral("Number %1").arg(event);
         slot.Score = 9.1 + event / 10.0;
-        slot.ReleaseTick = 1000;
+        slot.state = DisplaySlot::State::Holding;
+        slot.holdUntil = 1000;
     }
 }
 
@@ -192,14 +196,14 @@ int main(int argc, char* argv[])
     const int requestsPerClient = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
-    SharedState plainState;
+    test::UnitDeskState plainState;
     fillLiveScores(plainState);
-    LoopbackCheckService plain(plainState);
+    LoopbackCheckService plain(test::deskSources(plainState));
 
     QTemporaryDir folder;
     SystemWallClock clock;
     VenueLog log(LogFolder(folder.path()), {}, clock);
-    SharedState loggingState;
+    test::UnitDeskState loggingState;
     fillLiveScores(loggingState);
     LoggingCheckService logging(loggingState, log);
     if (plain.port() == 0 || logging.port() == 0) {

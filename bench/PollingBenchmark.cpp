@@ -10,9 +10,10 @@
 #include "QueueFixture.h"
 #include "ScratchDatabase.h"
 
+#include "core/LiveScoreState.h"
+#include "core/OperatorSettings.h"
 #include "generator/ScoreQueuePoller.h"
 #include "generator/ScoreQueueStatements.h"
-#include "ui/SharedState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,14 +78,15 @@ struct Figures {
 // did not find them.
 std::optional<Figures> timeRounds(Database& db, const std::array<SessionTexts, 2>& sessions, int rounds)
 {
-    SharedState state;
-    state.settings.RefreshInterval = 0; // every round polls every event
+    LiveScoreState liveScores;
+    OperatorSettings settings;
+    settings.RefreshInterval = 0; // every round polls every event
     FakeClock clock;
     FakePollingView view;
     view.selected = PollingSelection{1, {GeneratorChoice{1, 6}, GeneratorChoice{2, 6}}};
     view.sessionTexts = sessions;
     view.dual = true;
-    ScoreQueuePoller poller(state.liveScores, state.settings, clock, view);
+    ScoreQueuePoller poller(liveScores, settings, clock, view);
     ScorePoster scoring(db);
 
     std::vector<double> times;

@@ -6,5 +6,4 @@ if(TARGET lumivane_test_support)
         ${CMAKE_CURRENT_LIST_DIR}/CheckDuringRounds.cpp
         ${CMAKE_CURRENT_LIST_DIR}/QueueFixture.cpp)
     target_link_libraries(polling_bench PRIVATE lumivane_bench_support lumivane_test_support)
-    target_include_directories(polling_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/generator)
 endif()

@@ -5,8 +5,7 @@
 // BROWSERS browser units with the health store the main window keeps.
 // Usage: units_check_bench [CLIENTS] [REQUESTS] [BROWSERS]
 #include "CheckClients.h"
-
-#include "ui/SharedState.h"
+#include "UnitDeskState.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -17,7 +16,7 @@ using namespace lumivane::bench;
 
 namespace {
 
-void fillSixEventGroup(SharedState& state)
+void fillSixEventGroup(test::UnitDeskState& state)
 {
     state.settings.UnitID = QStringLiteral("F1");
     state.liveScores.headings[0].Title = QStringLiteral("1 - Session 1");
@@ -30,16 +29,16 @@ void fillSixEventGroup(SharedState& state)
         slot.FName = QStringLiteral("Gymnast");
         slot.LName = QStringLiteral("Number %1").arg(event);
         slot.Score = 13.0 + event / 10.0;
-        slot.ReleaseTick = event == 6 ? DisplaySlot::Empty : 1000;
+        slot.state = event == 6 ? DisplaySlot::State::Empty : DisplaySlot::State::Holding;
     }
 }
 
 // One run on a service of its own; false when a reply failed or the port was not bound.
 bool run(const char* title, int clients, int browsers, int requests)
 {
-    SharedState state;
+    test::UnitDeskState state;
     fillSixEventGroup(state);
-    LoopbackCheckService service(state, browsers > 0);
+    LoopbackCheckService service(test::deskSources(state), browsers > 0);
     if (service.port() == 0) {
         std::fprintf(stderr, "units_check_bench: could not listen on loopback\n");
         return false;

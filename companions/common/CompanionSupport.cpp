@@ -28,11 +28,11 @@ std::unique_ptr<Database> openMeetDatabase(const QString& address)
 {
     auto db = Database::open(DatabaseTarget::parse(address));
     if (!db->hasTable(QStringLiteral("DBVersion")))
-        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
+        throw DbError(DbError::Code::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
     const quint32 version = readDatabaseVersion(*db);
     if (version != schemaVersion())
-        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 has schema version %2, expected %3")
-                                                     .arg(address, versionText(version), schemaVersionText()));
+        throw DbError(DbError::Code::NotAMeetDatabase, QStringLiteral("%1 has schema version %2, expected %3")
+                                                           .arg(address, versionText(version), schemaVersionText()));
     return db;
 }
 

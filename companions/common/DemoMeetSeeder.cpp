@@ -163,7 +163,7 @@ void DemoMeetSeeder::setLastMeet(int meetId)
 void DemoMeetSeeder::seed()
 {
     if (m_db.query(QStringLiteral("select 1 from Meets")).next())
-        throw DbError(DbError::StatementFailed, QStringLiteral("the database already holds meets"));
+        throw DbError(DbError::Code::StatementFailed, QStringLiteral("the database already holds meets"));
 
     // The gymnasts are judged before they are written, so that every table goes in as one
     // batch of rows: a statement per row and per score took seconds on a server.

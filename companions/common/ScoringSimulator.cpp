@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& message)
 {
-    throw DbError(DbError::StatementFailed, message);
+    throw DbError(DbError::Code::StatementFailed, message);
 }
 
 } // namespace
@@ -71,9 +71,9 @@ void ScoringSimulator::planTurns()
     QStringList squads;
 
     SqlText sql;
-    sql << QStringLiteral("select * from Gymnasts") << QStringLiteral("where MeetID = %1").arg(m_meet)
-        << QStringLiteral("and Session = %1").arg(SqlDialect::text(m_session))
-        << QStringLiteral("and (Scratched is null or Scratched = %1)").arg(SqlDialect::boolean(false))
+    sql << QStringLiteral("select * from Gymnasts");
+    sql.add(QStringLiteral("where MeetID = ?"), {m_meet}).add(QStringLiteral("and Session = ?"), {m_session});
+    sql << QStringLiteral("and (Scratched is null or Scratched = %1)").arg(SqlDialect::boolean(false))
         << QStringLiteral("order by Num");
     ResultSet rows = m_db.query(sql);
     QList<Entry> entries;

@@ -33,7 +33,7 @@ int create(const QString& address, const QString& requestedVersion)
         return usageError(QStringLiteral("--schema-version wants four numbers 0-255, such as 5.9.6.0"));
     auto db = Database::create(DatabaseTarget::parse(address));
     if (db->hasTable(QStringLiteral("DBVersion")))
-        throw DbError(DbError::OpenFailed, QStringLiteral("%1 already holds a meet database").arg(address));
+        throw DbError(DbError::Code::OpenFailed, QStringLiteral("%1 already holds a meet database").arg(address));
     SchemaCreator(*db).createMeetDatabase(version);
     printLine(QStringLiteral("Created meet database %1 (schema version %2)").arg(address, versionText(version)));
     return 0;
@@ -59,13 +59,13 @@ int info(const QString& address)
 {
     auto db = Database::open(DatabaseTarget::parse(address));
     if (!db->hasTable(QStringLiteral("DBVersion")))
-        throw DbError(DbError::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
+        throw DbError(DbError::Code::NotAMeetDatabase, QStringLiteral("%1 is not a meet database").arg(address));
     const quint32 version = readDatabaseVersion(*db);
     printLine(QStringLiteral("Database: %1").arg(db->target().displayName()));
     printLine(
         QStringLiteral("Schema version: %1 (this program expects %2)").arg(versionText(version), schemaVersionText()));
     if (version != schemaVersion())
-        throw DbError(DbError::NotAMeetDatabase,
+        throw DbError(DbError::Code::NotAMeetDatabase,
                       QStringLiteral("schema version %1 is not %2").arg(versionText(version), schemaVersionText()));
 
     printLine(QStringLiteral("Event groups:"));
@@ -125,7 +125,7 @@ int registerServer(const QString& name, const QString& address)
     if (target.engine == SqlEngine::Sqlite) {
         const QFileInfo file(target.filePath);
         if (!file.isFile())
-            throw DbError(DbError::OpenFailed, QStringLiteral("%1 does not exist").arg(target.filePath));
+            throw DbError(DbError::Code::OpenFailed, QStringLiteral("%1 does not exist").arg(target.filePath));
         server.host = file.absoluteFilePath();
         server.location = QStringLiteral("Local PC");
     } else if (target.port != DatabaseTarget::DefaultPostgresPort) {

@@ -15,16 +15,17 @@ enum Status { NothingShown = 0, CountingDown = 1, RestartMessage = 2 };
 
 CountdownTimer::CountdownTimer(const MonotonicClock& clock, CountdownScreen& timerInfo, CountdownOutput& output,
                                QObject* parent)
-    : QObject(parent), m_clock(clock), m_timerInfo(timerInfo), m_output(output), m_timer1(this), m_timer2(this)
+    : QObject(parent), m_clock(clock), m_timerInfo(timerInfo), m_output(output), m_countdownTimer(this),
+      m_restartTimer(this)
 {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
+    m_countdownTimer.setObjectName(QStringLiteral("Timer1"));
+    m_restartTimer.setObjectName(QStringLiteral("Timer2"));
     // A coarse timer may fire a little early: the tick would find the same second again and
     // show it twice, and skip one later.
-    for (QTimer* timer : {&m_timer1, &m_timer2})
+    for (QTimer* timer : {&m_countdownTimer, &m_restartTimer})
         timer->setTimerType(Qt::PreciseTimer);
-    connect(&m_timer1, &QTimer::timeout, this, &CountdownTimer::countdownTick);
-    connect(&m_timer2, &QTimer::timeout, this, &CountdownTimer::restartTick);
+    connect(&m_countdownTimer, &QTimer::timeout, this, &CountdownTimer::countdownTick);
+    connect(&m_restartTimer, &QTimer::timeout, this, &CountdownTimer::restartTick);
 }
 
 bool CountdownTimer::start()
@@ -45,7 +46,7 @@ void CountdownTimer::startCountdown()
 {
     fillTimerInfo(CountingDown, m_setup.countdownLines, QString());
     m_output.queueCountdown();
-    beginPeriod(Period::Countdown, m_setup.countdown, m_timer1);
+    beginPeriod(Period::Countdown, m_setup.countdown, m_countdownTimer);
     Q_EMIT periodStarted(QStringLiteral("Time Remaining"));
 }
 
@@ -53,14 +54,14 @@ void CountdownTimer::startRestartWait()
 {
     fillTimerInfo(RestartMessage, m_setup.restartLines, QString());
     m_output.queueCountdown();
-    beginPeriod(Period::RestartWait, m_setup.restartWait, m_timer2);
+    beginPeriod(Period::RestartWait, m_setup.restartWait, m_restartTimer);
     Q_EMIT periodStarted(QStringLiteral("Time Until Restart"));
 }
 
 void CountdownTimer::stopCountdown()
 {
-    m_timer1.stop();
-    m_timer2.stop();
+    m_countdownTimer.stop();
+    m_restartTimer.stop();
     m_period = Period::Idle;
     m_timeText.clear();
     Q_EMIT remainingChanged(m_timeText);
@@ -106,11 +107,11 @@ void CountdownTimer::countdownTick()
 {
     if (m_period != Period::Countdown)
         return;
-    switch (tick(m_timer1)) {
+    switch (tick(m_countdownTimer)) {
     case Tick::Unchanged:
         return;
     case Tick::Over:
-        m_timer1.stop();
+        m_countdownTimer.stop();
         if (m_setup.restart)
             startRestartWait();
         else
@@ -130,8 +131,8 @@ void CountdownTimer::restartTick()
     if (m_period != Period::RestartWait)
         return;
     // The scoreboards keep the restart message sent at the start of the period.
-    if (tick(m_timer2) == Tick::Over) {
-        m_timer2.stop();
+    if (tick(m_restartTimer) == Tick::Over) {
+        m_restartTimer.stop();
         startCountdown();
     }
 }

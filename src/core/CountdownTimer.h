@@ -56,8 +56,8 @@ public:
     Period period() const { return m_period; }
     bool isCounting() const { return m_period != Period::Idle; }
     // Timer1 drives the countdown, Timer2 the restart period.
-    QTimer& countdownTimer() { return m_timer1; }
-    QTimer& restartTimer() { return m_timer2; }
+    QTimer& countdownTimer() { return m_countdownTimer; }
+    QTimer& restartTimer() { return m_restartTimer; }
 
     void countdownTick();
     void restartTick();
@@ -84,8 +84,8 @@ private:
     CountdownScreen& m_timerInfo;
     CountdownOutput& m_output;
     CountdownSetup m_setup;
-    QTimer m_timer1;
-    QTimer m_timer2;
+    QTimer m_countdownTimer;
+    QTimer m_restartTimer;
     Period m_period = Period::Idle;
     qint64 m_endTick = 0;
     qint64 m_lastTick = 0; // 0: nothing shown yet in this period

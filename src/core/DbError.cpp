@@ -2,7 +2,7 @@
 
 namespace lumivane {
 
-DbError::DbError(int code, QString message)
+DbError::DbError(Code code, QString message)
     : m_code(code), m_message(std::move(message)), m_what(m_message.toStdString())
 {
 }

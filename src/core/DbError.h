@@ -10,20 +10,22 @@ namespace lumivane {
 // which the application answers with a restart; every other code is an ordinary failure.
 class DbError : public std::exception {
 public:
-    static constexpr int ConnectionLost = 11276;
-    static constexpr int OpenFailed = 1;
-    static constexpr int StatementFailed = 2;
-    static constexpr int NotAMeetDatabase = 3;
+    enum class Code {
+        OpenFailed = 1,
+        StatementFailed = 2,
+        NotAMeetDatabase = 3,
+        ConnectionLost = 11276,
+    };
 
-    DbError(int code, QString message);
+    DbError(Code code, QString message);
 
-    int code() const { return m_code; }
+    Code code() const { return m_code; }
     const QString& message() const { return m_message; }
-    bool isConnectionLost() const { return m_code == ConnectionLost; }
+    bool isConnectionLost() const { return m_code == Code::ConnectionLost; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:
-    int m_code;
+    Code m_code;
     QString m_message;
     std::string m_what;
 };

@@ -8,8 +8,11 @@ namespace lumivane {
 
 // The live score shown for one event of one generator, and how long it holds.
 struct DisplaySlot {
-    static constexpr qint64 Empty = -1;   // nothing to show
-    static constexpr qint64 Released = 0; // hold time over: still shown, polled again
+    enum class State {
+        Empty,    // nothing to show
+        Holding,  // shows its score until holdUntil; not polled
+        HeldOver, // hold time over: still shown, polled again
+    };
 
     int Num = 0;
     QString FName;
@@ -25,8 +28,8 @@ struct DisplaySlot {
     double BScore = 0.0;
     bool Changed = false;
     QDateTime DT = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-    // Empty, Released, or the monotonic clock reading (ms) until which the slot holds.
-    qint64 ReleaseTick = Empty;
+    State state = State::Empty;
+    qint64 holdUntil = 0; // while Holding: the monotonic clock reading (ms) at which the hold ends
 };
 
 // Heading and event names of one generator, captured at Start.

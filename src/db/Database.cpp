@@ -33,7 +33,7 @@ void createPostgresDatabaseIfMissing(const DatabaseTarget& target, int connectTi
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(target.databaseName).hasMatch())
         throw DbError(
-            DbError::OpenFailed,
+            DbError::Code::OpenFailed,
             QStringLiteral("Database name \"%1\" may hold only letters, digits and _").arg(target.databaseName));
     DatabaseTarget maintenance = target;
     maintenance.databaseName = QStringLiteral("postgres");
@@ -80,7 +80,7 @@ std::unique_ptr<Database> Database::create(const DatabaseTarget& target, int con
 {
     if (target.engine == SqlEngine::Sqlite) {
         if (QFileInfo::exists(target.filePath))
-            throw DbError(DbError::OpenFailed, QStringLiteral("%1 already exists").arg(target.filePath));
+            throw DbError(DbError::Code::OpenFailed, QStringLiteral("%1 already exists").arg(target.filePath));
     } else {
         createPostgresDatabaseIfMissing(target, connectTimeoutSeconds);
     }
@@ -105,9 +105,9 @@ void Database::checkSqliteFile()
 {
     const QFileInfo file(m_target.filePath);
     if (!file.exists())
-        throw DbError(DbError::OpenFailed, QStringLiteral("%1 does not exist").arg(m_target.filePath));
+        throw DbError(DbError::Code::OpenFailed, QStringLiteral("%1 does not exist").arg(m_target.filePath));
     if (!file.isFile())
-        throw DbError(DbError::OpenFailed, QStringLiteral("%1 is not a file").arg(m_target.filePath));
+        throw DbError(DbError::Code::OpenFailed, QStringLiteral("%1 is not a file").arg(m_target.filePath));
 }
 
 void Database::openConnection(int connectTimeoutSeconds)
@@ -125,7 +125,7 @@ void Database::openConnection(int connectTimeoutSeconds)
         m_db.setConnectOptions(options);
     }
     if (!m_db.open())
-        throw DbError(DbError::OpenFailed, m_db.lastError().text().trimmed());
+        throw DbError(DbError::Code::OpenFailed, m_db.lastError().text().trimmed());
 
     if (m_target.engine == SqlEngine::Postgres)
         exec(QStringLiteral("set client_min_messages to warning"));
@@ -138,7 +138,7 @@ void Database::openConnection(int connectTimeoutSeconds)
         try {
             query(QStringLiteral("select count(*) from sqlite_master")).next();
         } catch (const DbError& error) {
-            throw DbError(DbError::NotAMeetDatabase,
+            throw DbError(DbError::Code::NotAMeetDatabase,
                           QStringLiteral("%1 is not a database: %2").arg(m_target.filePath, error.message()));
         }
     }
@@ -166,7 +166,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 
 void Database::exec(const SqlText& sql)
 {
-    run(sql.text(), {});
+    run(sql.text(), sql.values());
 }
 
 void Database::exec(const QString& sql, const QVariantList& values)
@@ -189,7 +189,7 @@ void Database::execEach(const QString& sql, const QList<QVariantList>& rows)
 
 ResultSet Database::query(const SqlText& sql)
 {
-    return ResultSet(*this, run(sql.text(), {}));
+    return ResultSet(*this, run(sql.text(), sql.values()));
 }
 
 ResultSet Database::query(const QString& sql, const QVariantList& values)
@@ -274,10 +274,10 @@ void Database::fail(const QSqlError& error) const
 {
     const QString message = error.text().trimmed();
     if (connectionLost() || (m_dialect.isPostgres() && isConnectionEndingState(error.nativeErrorCode())))
-        throw DbError(DbError::ConnectionLost,
+        throw DbError(DbError::Code::ConnectionLost,
                       message.isEmpty() ? QStringLiteral("The connection to the database server has been lost.")
                                         : message);
-    throw DbError(DbError::StatementFailed, message);
+    throw DbError(DbError::Code::StatementFailed, message);
 }
 
 } // namespace lumivane

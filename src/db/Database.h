@@ -15,7 +15,7 @@ namespace lumivane {
 
 // One open connection to a meet database (SQLite file or PostgreSQL) or to the in-memory
 // working database. Every failure throws DbError; a lost server connection carries
-// DbError::ConnectionLost. Result sets must not outlive the Database they came from.
+// DbError::Code::ConnectionLost. Result sets must not outlive the Database they came from.
 // Used on the thread that opened it only.
 class Database {
 public:

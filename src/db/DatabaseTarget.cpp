@@ -19,7 +19,7 @@ const QStringList& allowedPostgresOptions()
 
 [[noreturn]] void badAddress(const QString& text, const QString& why)
 {
-    throw DbError(DbError::OpenFailed, QStringLiteral("Invalid database address \"%1\": %2").arg(text, why));
+    throw DbError(DbError::Code::OpenFailed, QStringLiteral("Invalid database address \"%1\": %2").arg(text, why));
 }
 
 } // namespace

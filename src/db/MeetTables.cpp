@@ -77,8 +77,8 @@ QList<SessionRow> MeetTables::readSessions(Database& db, int meetId)
 {
     SqlText sql;
     sql << QStringLiteral("select Session, %1").arg(SqlDialect::name(QStringLiteral("Desc")))
-        << QStringLiteral("from Sessions") << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("order by Session");
+        << QStringLiteral("from Sessions");
+    sql.add(QStringLiteral("where MeetID = ?"), {meetId}) << QStringLiteral("order by Session");
     ResultSet rows = db.query(sql);
     QList<SessionRow> sessions;
     while (rows.next())

@@ -35,7 +35,7 @@ int ResultSet::column(const QString& name) const
 {
     const auto found = m_columns.constFind(name.toLower());
     if (found == m_columns.constEnd())
-        throw DbError(DbError::StatementFailed, QStringLiteral("The result has no column \"%1\"").arg(name));
+        throw DbError(DbError::Code::StatementFailed, QStringLiteral("The result has no column \"%1\"").arg(name));
     return *found;
 }
 

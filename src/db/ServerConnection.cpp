@@ -52,19 +52,19 @@ void ServerConnection::disconnect()
     m_linkedTarget.reset();
 }
 
-void ServerConnection::connectToServer(bool& abort)
+ServerConnection::Outcome ServerConnection::connectToServer()
 {
-    runPasses(abort, std::nullopt);
+    return runPasses(std::nullopt);
 }
 
-void ServerConnection::connectUnattended(bool& abort, const MonotonicClock& clock)
+ServerConnection::Outcome ServerConnection::connectUnattended(const MonotonicClock& clock)
 {
-    runPasses(abort, ServerRetryWait(clock));
+    return runPasses(ServerRetryWait(clock));
 }
 
-void ServerConnection::runPasses(bool& abort, std::optional<ServerRetryWait> unattended)
+ServerConnection::Outcome ServerConnection::runPasses(std::optional<ServerRetryWait> unattended)
 {
-    while (!abort) {
+    for (;;) {
         quint32 version = 0;
         const Step step = [&] {
             Q_EMIT connectingStarted(m_serverName);
@@ -72,12 +72,13 @@ void ServerConnection::runPasses(bool& abort, std::optional<ServerRetryWait> una
             return connectOnce(version);
         }();
         if (step == Step::Connected)
-            return;
+            return Outcome::Connected;
         if (step == Step::UnableToConnect && unattended && waitBeforeRetry(*unattended))
             continue;
         // Whoever answers a question is at the PC: from then on every failure is asked about.
         unattended.reset();
-        ask(question(step, version), abort);
+        if (!chooseAnotherServer(question(step, version)))
+            return Outcome::Declined;
     }
 }
 
@@ -252,14 +253,12 @@ bool ServerConnection::openAlias(quint32& version)
     }
 }
 
-void ServerConnection::ask(const TaskDialogText& dialog, bool& abort)
+bool ServerConnection::chooseAnotherServer(const TaskDialogText& question)
 {
-    if (m_messages.askTaskDialog(dialog))
-        abort = !selectServer();
-    else
-        abort = true;
-    if (abort)
-        disconnect();
+    if (m_messages.askTaskDialog(question) && selectServer())
+        return true;
+    disconnect();
+    return false;
 }
 
 bool ServerConnection::waitBeforeRetry(ServerRetryWait& wait)

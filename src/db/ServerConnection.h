@@ -49,17 +49,22 @@ public:
     // The open meet database; null until connectToServer succeeds and after selectServer.
     Database* database() const { return m_database.get(); }
 
-    // Repeats until the database of ServerName is open and of the expected schema version
-    // (abort stays false), or until the operator declines to choose another server (abort
-    // set). Does nothing when abort is already set.
-    void connectToServer(bool& abort);
+    // How a connection procedure ended.
+    enum class Outcome {
+        Connected, // the meet database of ServerName is open and of the expected schema version
+        Declined,  // the operator declined to choose another server
+    };
+
+    // Repeats until the database of ServerName is open and of the expected schema version,
+    // or until the operator declines to choose another server.
+    [[nodiscard]] Outcome connectToServer();
     // The same where nobody may be at the PC (an unattended start): a server that does not
     // answer is tried again after the waits of ServerRetryWait on `clock`, with a notice
     // that counts each wait down, until it answers or the operator cancels the notice and
     // gets the usual question. Every other failure is asked about at once: the server did
     // answer, and only a person can put right what it said (register the server, create or
     // update its meet database).
-    void connectUnattended(bool& abort, const MonotonicClock& clock);
+    [[nodiscard]] Outcome connectUnattended(const MonotonicClock& clock);
     // Drops the connection and lets the operator choose a server; on OK the choice becomes
     // ServerName and is stored at once. True when a server was chosen.
     bool selectServer();
@@ -87,7 +92,7 @@ private:
 
     // Passes until connected or given up; `unattended` holds the waits while nobody has
     // answered a question yet.
-    void runPasses(bool& abort, std::optional<ServerRetryWait> unattended);
+    Outcome runPasses(std::optional<ServerRetryWait> unattended);
     Step connectOnce(quint32& version);
     bool connectTransports(const RegisteredServer& entry);
     bool tryPostgres(const ServerAddress& address);
@@ -97,7 +102,9 @@ private:
     DatabaseTarget aliasTarget(const ServerAddress& address) const;
     // What to ask the operator after a pass that ended in `step` (anything but Connected).
     TaskDialogText question(Step step, quint32 version) const;
-    void ask(const TaskDialogText& dialog, bool& abort);
+    // Asks whether to choose another server and lets the operator choose it. False, with the
+    // connection taken down, when the operator declines either.
+    bool chooseAnotherServer(const TaskDialogText& question);
     bool waitBeforeRetry(ServerRetryWait& wait);
 
     SettingsKey m_key;

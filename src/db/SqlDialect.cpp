@@ -29,23 +29,9 @@ QString SqlDialect::name(const QString& name)
     return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
 }
 
-QString SqlDialect::text(const QString& value)
-{
-    QString escaped = value;
-    escaped.remove(QChar(0));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
 QString SqlDialect::boolean(bool value)
 {
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
-
-QString SqlDialect::date(const QDate& value) const
-{
-    const QString literal = text(value.toString(Qt::ISODate));
-    return isPostgres() ? QStringLiteral("date ") + literal : literal;
 }
 
 QString SqlDialect::timestampText(const QDateTime& value)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -8,7 +7,9 @@ namespace lumivane {
 
 enum class SqlEngine { Sqlite, Postgres };
 
-// Every difference between the two database engines that SQL text has to know about.
+// Every difference between the two database engines that SQL text has to know about: how
+// names and engine-specific expressions are written. Values are bound (SqlText), never
+// written here.
 class SqlDialect {
 public:
     explicit SqlDialect(SqlEngine engine) : m_engine(engine) {}
@@ -22,12 +23,8 @@ public:
     static QString name(const QString& name);
     static bool needsQuoting(const QString& name);
 
-    // A text as a string literal: single quotes, inner quotes doubled, NUL characters
-    // dropped (neither engine stores them in text).
-    static QString text(const QString& value);
+    // TRUE or FALSE, for a statement's own constants.
     static QString boolean(bool value);
-    // A date literal for comparisons with a date column.
-    QString date(const QDate& value) const;
     // A date-time as the text both engines store and compare in time order.
     static QString timestampText(const QDateTime& value);
     // A timestamp column read back as that text (its stored text on SQLite), for copies that

@@ -50,7 +50,8 @@ void GeneratorStart::registerApplication(Database& db)
     bool registered = false;
     {
         SqlText sql;
-        sql << QStringLiteral("select AppID from ScoreApps") << QStringLiteral("where AppID = %1").arg(appId);
+        sql << QStringLiteral("select AppID from ScoreApps");
+        sql.add(QStringLiteral("where AppID = ?"), {appId});
         registered = db.query(sql).next();
     }
     if (!registered)
@@ -76,9 +77,9 @@ GeneratorHeading GeneratorStart::captureSettings(Database& db, int meetId, const
     GeneratorHeading settings;
     if (!generator.primarySession.isEmpty()) {
         SqlText sql;
-        sql << QStringLiteral("select Session, %1 from Sessions").arg(SqlDialect::name(QStringLiteral("Desc")))
-            << QStringLiteral("where MeetID = %1").arg(meetId)
-            << QStringLiteral("and Session = ") + SqlDialect::text(generator.primarySession);
+        sql << QStringLiteral("select Session, %1 from Sessions").arg(SqlDialect::name(QStringLiteral("Desc")));
+        sql.add(QStringLiteral("where MeetID = ?"), {meetId})
+            .add(QStringLiteral("and Session = ?"), {generator.primarySession});
         ResultSet session = db.query(sql);
         if (session.next())
             settings.Title =
@@ -86,7 +87,8 @@ GeneratorHeading GeneratorStart::captureSettings(Database& db, int meetId, const
     }
 
     SqlText sql;
-    sql << QStringLiteral("select * from Events") << QStringLiteral("where EventID = %1").arg(generator.eventId);
+    sql << QStringLiteral("select * from Events");
+    sql.add(QStringLiteral("where EventID = ?"), {generator.eventId});
     ResultSet group = db.query(sql);
     if (group.next()) {
         settings.NumEvents = capEventCount(group.int32(QStringLiteral("NumEvents")));

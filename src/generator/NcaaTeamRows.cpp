@@ -8,12 +8,11 @@ namespace {
 
 void addTeamMemberLines(SqlText& sql, int eventId, const QString& session)
 {
-    sql << QStringLiteral("and Scratched = %1").arg(SqlDialect::boolean(false))
-        << QStringLiteral("and Events = %1").arg(eventId)
-        << QStringLiteral("and (Team1 <> '' or Team2 <> '' or Team3 <> '')");
-    // The session box's text is the operator's: a quote in it stays inside the literal.
+    sql << QStringLiteral("and Scratched = %1").arg(SqlDialect::boolean(false));
+    sql.add(QStringLiteral("and Events = ?"), {eventId});
+    sql << QStringLiteral("and (Team1 <> '' or Team2 <> '' or Team3 <> '')");
     if (!session.isEmpty())
-        sql << QStringLiteral("and Session = ") + SqlDialect::text(session);
+        sql.add(QStringLiteral("and Session = ?"), {session});
 }
 
 } // namespace
@@ -21,7 +20,8 @@ void addTeamMemberLines(SqlText& sql, int eventId, const QString& session)
 SqlText NcaaTeamRows::teams(int meetId, int eventId, const QString& session)
 {
     SqlText sql;
-    sql << QStringLiteral("select distinct Gym from Gymnasts") << QStringLiteral("where MeetID = %1").arg(meetId);
+    sql << QStringLiteral("select distinct Gym from Gymnasts");
+    sql.add(QStringLiteral("where MeetID = ?"), {meetId});
     addTeamMemberLines(sql, eventId, session);
     sql << QStringLiteral("order by Gym");
     return sql;
@@ -30,8 +30,8 @@ SqlText NcaaTeamRows::teams(int meetId, int eventId, const QString& session)
 SqlText NcaaTeamRows::members(int meetId, int gymId, int eventId, const QString& session)
 {
     SqlText sql;
-    sql << QStringLiteral("select * from Gymnasts") << QStringLiteral("where MeetID = %1").arg(meetId)
-        << QStringLiteral("and Gym = %1").arg(gymId);
+    sql << QStringLiteral("select * from Gymnasts");
+    sql.add(QStringLiteral("where MeetID = ?"), {meetId}).add(QStringLiteral("and Gym = ?"), {gymId});
     addTeamMemberLines(sql, eventId, session);
     return sql;
 }
@@ -39,8 +39,8 @@ SqlText NcaaTeamRows::members(int meetId, int gymId, int eventId, const QString&
 QString NcaaTeamRows::gymName(Database& db, int gymId)
 {
     SqlText sql;
-    sql << QStringLiteral("select %1 from Gyms").arg(SqlDialect::name(QStringLiteral("Short Name")))
-        << QStringLiteral("where GymID = %1").arg(gymId);
+    sql << QStringLiteral("select %1 from Gyms").arg(SqlDialect::name(QStringLiteral("Short Name")));
+    sql.add(QStringLiteral("where GymID = ?"), {gymId});
     ResultSet gym = db.query(sql);
     return gym.next() ? gym.text(0) : QStringLiteral("Not Found");
 }

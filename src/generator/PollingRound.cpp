@@ -185,8 +185,8 @@ DisplaySlot PollingRound::slotFromRow(const ResultSet& row)
 std::optional<int> PollingRound::teamGym(Database& db, int meetId, int num)
 {
     SqlText sql;
-    sql << QStringLiteral("select Gym, Team1, Team2, Team3 from Gymnasts")
-        << QStringLiteral("where MeetID = %1").arg(meetId) << QStringLiteral("and Num = %1").arg(num);
+    sql << QStringLiteral("select Gym, Team1, Team2, Team3 from Gymnasts");
+    sql.add(QStringLiteral("where MeetID = ?"), {meetId}).add(QStringLiteral("and Num = ?"), {num});
     ResultSet gymnast = db.query(sql);
     if (!gymnast.next())
         return std::nullopt;

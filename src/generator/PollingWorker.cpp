@@ -29,7 +29,7 @@ struct PollingWorker::Connection {
         } catch (const std::exception& error) {
             // No exception crosses the thread: whatever went wrong reaches the operator.
             db.reset();
-            return RoundResult{plan, {}, DbError(DbError::StatementFailed, QString::fromLocal8Bit(error.what()))};
+            return RoundResult{plan, {}, DbError(DbError::Code::StatementFailed, QString::fromLocal8Bit(error.what()))};
         }
     }
 };

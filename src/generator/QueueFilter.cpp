@@ -10,7 +10,7 @@ QueueFilter QueueFilter::chosen(int meetId, int eventId, const SessionTexts& dro
     for (std::size_t i = 0; i < dropDowns.size(); ++i) {
         if (i > 0 && dropDowns.at(i).isEmpty())
             continue;
-        // Neither engine keeps a NUL in a text and a literal leaves it out: so does the
+        // Neither engine keeps a NUL in a text and a bound text leaves it out: so does the
         // comparison here.
         QString session = dropDowns.at(i);
         session.remove(QChar(0));

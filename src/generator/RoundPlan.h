@@ -34,7 +34,7 @@ struct RoundPlan {
 // The queue row an event's poll took.
 struct TakenScore {
     qint64 dataId = 0;
-    DisplaySlot slot; // every field but ReleaseTick
+    DisplaySlot slot; // every field but the hold
     int waiting = 0;  // rows behind it
     // NCAA mode: the gym whose team the gymnast belongs to, when there is one.
     std::optional<int> teamGym;

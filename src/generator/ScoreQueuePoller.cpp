@@ -32,7 +32,7 @@ RoundPlan ScoreQueuePoller::nextPlan()
             QueueFilter::chosen(selection.meetId, choice.eventId, m_view.sessions(generator));
         plan.releasedEvents.at(generator - 1) = events;
         for (int event = 1; event <= events; ++event) {
-            if (m_liveScores.displaySlots.at(event, generator).ReleaseTick > 0)
+            if (m_liveScores.displaySlots.at(event, generator).state == DisplaySlot::State::Holding)
                 continue;
             const bool heldBack = !m_view.eventDisplayed(event, generator) || m_view.eventPaused(event, generator);
             plan.events << RoundPlan::Event{event, generator, heldBack};
@@ -60,13 +60,14 @@ void ScoreQueuePoller::applyOutcome(const EventOutcome& outcome)
     DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
     if (!outcome.taken) {
         // Nothing is marked: held-back scores stay queued and come out in order later.
-        slot.ReleaseTick = DisplaySlot::Empty;
+        slot.state = DisplaySlot::State::Empty;
         m_view.showRow(event, generator, ScoreRowText{});
         return;
     }
     const TakenScore& taken = *outcome.taken;
     slot = taken.slot;
-    slot.ReleaseTick = holdUntil();
+    slot.state = DisplaySlot::State::Holding;
+    slot.holdUntil = holdUntil();
     m_view.showRow(event, generator, ScoreRowText::forScore(slot.Num, slot.Score, taken.waiting));
     if (taken.teamGym)
         markTeamOnEvent(m_liveScores, *taken.teamGym, event, generator);
@@ -77,15 +78,13 @@ void ScoreQueuePoller::release(int generator, int numEvents)
     const qint64 now = m_clock.now();
     for (int event = 1; event <= numEvents; ++event) {
         DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
-        if (slot.ReleaseTick > 0 && now >= slot.ReleaseTick)
-            slot.ReleaseTick = DisplaySlot::Released;
+        if (slot.state == DisplaySlot::State::Holding && now >= slot.holdUntil)
+            slot.state = DisplaySlot::State::HeldOver;
     }
 }
 
 qint64 ScoreQueuePoller::holdUntil() const
 {
-    // The clock never reads 0 or less, so a holding slot is always above 0 even when the
-    // setting holds nonsense.
     const qint64 holdMs = qint64(qMax(0, m_settings.RefreshInterval)) * 1000;
     return m_clock.now() + holdMs;
 }

@@ -10,6 +10,7 @@ namespace {
 // many holes is read whole once more rather than through a statement of thousands of lines.
 constexpr qsizetype MaxGapsListed = 64;
 
+// The keys above the coverage and in its gaps, written out: the program made the coverage.
 QString unreadCondition(const QueueCoverage& coverage)
 {
     const QString key = QStringLiteral("ScoreQueue.DataID");
@@ -38,22 +39,19 @@ void addUnmarkedAndOrder(SqlText& sql, const SqlDialect& dialect)
 SqlText ScoreQueueStatements::poll(const SqlDialect& dialect, const QueueFilter& filter, int event)
 {
     SqlText sql;
-    sql << QStringLiteral("select * from ScoreQueue") << QStringLiteral("where MeetID = %1").arg(filter.meetId)
-        << QStringLiteral("and EventID = %1").arg(filter.eventId) << QStringLiteral("and Event = %1").arg(event);
+    sql << QStringLiteral("select * from ScoreQueue");
+    sql.add(QStringLiteral("where MeetID = ?"), {filter.meetId})
+        .add(QStringLiteral("and EventID = ?"), {filter.eventId})
+        .add(QStringLiteral("and Event = ?"), {event});
     if (!filter.sessions.isEmpty()) {
-        QStringList chosen;
-        for (const QString& session : filter.sessions) {
-            chosen << SqlDialect::text(session);
-            sql << (chosen.size() == 1 ? QStringLiteral("and (Session = ") : QStringLiteral("or Session = "))
-                       + chosen.constLast();
-        }
+        for (qsizetype i = 0; i < filter.sessions.size(); ++i)
+            sql.add(i == 0 ? QStringLiteral("and (Session = ?") : QStringLiteral("or Session = ?"),
+                    {filter.sessions.at(i)});
         sql << QStringLiteral(")");
         // Implied by the exact test above, so it drops nothing; it lets the engine narrow
         // by session through the queue's index, whose session key ignores case.
-        for (QString& literal : chosen)
-            literal = QStringLiteral("lower(%1)").arg(literal);
-        sql << QStringLiteral("and %1 in (%2)")
-                   .arg(dialect.caseInsensitiveKey(QStringLiteral("Session")), chosen.join(QStringLiteral(", ")));
+        sql.addIn(QStringLiteral("and %1 in").arg(dialect.caseInsensitiveKey(QStringLiteral("Session"))),
+                  filter.sessions, QStringLiteral("lower(?)"));
     }
     addUnmarkedAndOrder(sql, dialect);
     return sql;
@@ -77,10 +75,7 @@ SqlText ScoreQueueStatements::pollListed(const SqlDialect& dialect, const QList<
     if (dataIds.isEmpty()) {
         sql << QStringLiteral("where (") + unreadCondition(coverage) + QLatin1Char(')');
     } else {
-        QStringList listed;
-        for (qint64 dataId : dataIds)
-            listed << QString::number(dataId);
-        sql << QStringLiteral("where (ScoreQueue.DataID in (%1)").arg(listed.join(QStringLiteral(", ")))
+        sql << QStringLiteral("where (ScoreQueue.DataID in (%1)").arg(SqlText::integerList(dataIds))
             << QStringLiteral("or ") + unreadCondition(coverage) + QLatin1Char(')');
     }
     addUnmarkedAndOrder(sql, dialect);

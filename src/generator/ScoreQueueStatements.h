@@ -15,15 +15,16 @@ public:
     static QString applicationName() { return QStringLiteral("Lumivane"); }
 
     // The queue rows of one event of a generator's choice not yet marked for this program,
-    // oldest first. Each session is quoted as a literal.
+    // oldest first.
     static SqlText poll(const SqlDialect& dialect, const QueueFilter& filter, int event);
     // The rows of the queue not read yet (the keys above the coverage and its gaps), every
     // meet and event, with MarkedID not null where this program has marked the row.
     static SqlText unread(const QueueCoverage& coverage);
     // The given rows and those not read yet, where not marked for this program, oldest
-    // first; whatever their meet, event group, event or session.
+    // first; whatever their meet, event group, event or session. The keys are the program's
+    // own (read from the queue), written out: a round may list hundreds.
     static SqlText pollListed(const SqlDialect& dialect, const QList<qint64>& dataIds, const QueueCoverage& coverage);
-    // Marks queue rows as taken by this program.
+    // Marks queue rows as taken by this program (keys it read, written out).
     static SqlText mark(const QList<qint64>& dataIds);
 };
 

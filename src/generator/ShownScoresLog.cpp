@@ -63,7 +63,7 @@ void ShownScoresLog::generatorStarted()
             if (!shown || shown->onBoard)
                 continue;
             const DisplaySlot& slot = m_liveScores.displaySlots.at(event, generator);
-            const bool stillThere = slot.ReleaseTick != DisplaySlot::Empty && slot.Num == shown->slot.Num
+            const bool stillThere = slot.state != DisplaySlot::State::Empty && slot.Num == shown->slot.Num
                                     && slot.Score == shown->slot.Score && slot.DT == shown->slot.DT;
             if (stillThere)
                 putOn(*std::exchange(shown, std::nullopt));

@@ -5,6 +5,7 @@
 #include "results/IndividualPlacing.h"
 #include "results/ResultRequests.h"
 #include "results/ResultRowText.h"
+#include "tiebreak/RankingFilter.h"
 
 #include <algorithm>
 #include <optional>
@@ -60,29 +61,17 @@ SqlText statement(const EventResultRequest& request, const SqlDialect& dialect)
     sql << QStringLiteral("and g1.gym = gyms.gymid");
     sql << QStringLiteral("and g1.scratched = ") + SqlDialect::boolean(false);
     for (qsizetype m = 1; m <= meets; ++m)
-        sql << QStringLiteral("and g%1.meetid = %2").arg(m).arg(request.meets.at(m - 1).meetId);
+        sql.add(QStringLiteral("and g%1.meetid = ?").arg(m), {request.meets.at(m - 1).meetId});
     // Meet 1 narrows its rows; the event group is in every meet of a season.
-    sql << QStringLiteral("and %1 = %2").arg(dialect.sortKeyOnly(QStringLiteral("g1.events"))).arg(ranking.eventGroup);
-    // The lists were written anew as SQL literals when the request was read.
-    if (!ranking.gyms.isEmpty())
-        sql << QStringLiteral("and g1.gym in (%1)").arg(ranking.gyms);
-    if (!ranking.levels.isEmpty())
-        sql << QStringLiteral("and g1.%1 in (%2)").arg(SqlDialect::name(QStringLiteral("Level")), ranking.levels);
-    if (!ranking.sessions.isEmpty())
-        sql << QStringLiteral("and g1.session in (%1)").arg(ranking.sessions);
+    sql.add(QStringLiteral("and %1 = ?").arg(dialect.sortKeyOnly(QStringLiteral("g1.events"))), {ranking.eventGroup});
+    const QString meet1 = QStringLiteral("g1");
+    RankingFilter::addValueList(sql, QStringLiteral("Gym"), ranking.gyms, meet1);
+    RankingFilter::addValueList(sql, QStringLiteral("Level"), ranking.levels, meet1);
+    RankingFilter::addValueList(sql, QStringLiteral("Session"), ranking.sessions, meet1);
     if (ranking.onlyTwoAttempts)
         for (qsizetype m = 1; m <= meets; ++m)
             sql << QStringLiteral("and g%1.E7S1 is not null").arg(m);
-    if (!request.latestBirthdays.isEmpty()) {
-        sql << QStringLiteral("and (");
-        for (qsizetype i = 0; i < request.latestBirthdays.size(); ++i) {
-            sql << QStringLiteral("(g1.birthday between %1 and %2)")
-                       .arg(dialect.date(request.earliestBirthdays.at(i)), dialect.date(request.latestBirthdays.at(i)));
-            if (i + 1 < request.latestBirthdays.size())
-                sql << QStringLiteral("or");
-        }
-        sql << QStringLiteral(")");
-    }
+    RankingFilter::addBirthdayRanges(sql, ranking.latestBirthdays, ranking.earliestBirthdays, meet1);
     return sql;
 }
 

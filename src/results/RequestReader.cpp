@@ -1,11 +1,9 @@
 #include "results/RequestReader.h"
 
-#include "db/SqlDialect.h"
 #include "results/RequestText.h"
 #include "results/ResultRequestError.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace lumivane {
 
@@ -100,29 +98,26 @@ QString RequestReader::decimal(int field, const QString& name) const
     return value;
 }
 
-QString RequestReader::numberList(int field, const QString& name) const
+QList<int> RequestReader::numberList(int field, const QString& name) const
 {
     QString list = text(field);
-    QStringList numbers;
+    QList<int> numbers;
     QString item;
     while (popListItem(list, item)) {
         int number = 0;
         if (!isWholeNumber(item.trimmed(), number))
             refuse(field, name, QStringLiteral("is not a list of whole numbers"));
-        numbers << QString::number(number);
+        numbers << number;
     }
-    return numbers.join(QLatin1Char(','));
+    return numbers;
 }
 
-QString RequestReader::textList(int field, const QString& name) const
+QStringList RequestReader::textList(int field, const QString& name) const
 {
     QStringList values;
     if (!quotedValues(text(field), values))
         refuse(field, name, QStringLiteral("is not a list of quoted values such as '5','6'"));
-    QStringList literals;
-    for (const QString& value : std::as_const(values))
-        literals << SqlDialect::text(value);
-    return literals.join(QLatin1Char(','));
+    return values;
 }
 
 QList<QDate> RequestReader::dateList(int field, const QString& name) const

@@ -50,6 +50,18 @@ bool isWellFormedRequest(const QString& request)
     return !inField;
 }
 
+QString quotedList(const QStringList& values)
+{
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (QString value : values) {
+        value.remove(QChar(0));
+        value.replace(QLatin1Char('\''), QStringLiteral("''"));
+        quoted << QLatin1Char('\'') + value + QLatin1Char('\'');
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
 QString requestLine(const QString& unitId, const QString& title, const QString& body)
 {
     QString plainTitle = title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Reading a result request: one line of bracketed fields, "[unit][title][kind]...", that
 // keeps every selection of a queued result screen. Stored requests outlive the window that
@@ -19,6 +20,10 @@ bool popListItem(QString& list, QString& item);
 // Whether the request is made only of "[...]" fields with nothing between them and no
 // bracket inside a field. A request that is not cannot be read field by field.
 bool isWellFormedRequest(const QString& request);
+
+// A list of texts as a request keeps it: each in single quotes with inner quotes doubled,
+// separated by commas ("'5','A''B'"). NUL characters are left out.
+QString quotedList(const QStringList& values);
 
 // A whole request line: the unit ID and the title in front of a body that starts at field
 // 3. Brackets in the title would shift every later field, so they are left out.

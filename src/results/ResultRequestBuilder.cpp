@@ -1,8 +1,8 @@
 #include "results/ResultRequestBuilder.h"
 
-#include "db/SqlDialect.h"
 #include "results/AgeGroupBirthdays.h"
 #include "results/RequestFields.h"
+#include "results/RequestText.h"
 #include "results/ResultRequestError.h"
 #include "results/ResultSelection.h"
 
@@ -26,15 +26,15 @@ QString fieldText(const QString& value, const char* what)
     return value;
 }
 
-// A checked text list as SQL literals ('5','6'); empty when it does not narrow.
+// A checked text list as a request keeps it ('5','6'); empty when it does not narrow.
 QString quotedList(const CheckedItems<QString>& items, const char* what)
 {
     if (!items.narrows())
         return {};
-    QStringList literals;
+    QStringList kept;
     for (const QString& value : items.values)
-        literals << fieldText(SqlDialect::text(value), what);
-    return literals.join(QLatin1Char(','));
+        kept << fieldText(lumivane::quotedList({value}), what);
+    return kept.join(QLatin1Char(','));
 }
 
 QString numberList(const CheckedItems<int>& items)

@@ -8,14 +8,6 @@ namespace lumivane {
 
 namespace {
 
-QString dateText(const QList<QDate>& dates)
-{
-    QStringList texts;
-    for (const QDate& date : dates)
-        texts << date.toString(Qt::ISODate);
-    return texts.join(QLatin1Char(','));
-}
-
 // The age groups' birthday lists, which must pair up item by item.
 void readBirthdays(const RequestReader& reader, int latestField, int earliestField, QList<QDate>& latest,
                    QList<QDate>& earliest)
@@ -65,9 +57,7 @@ EventResultRequest readEventRequest(const QString& request)
     ranking.levels = reader.textList(Levels, QStringLiteral("levels"));
     ranking.gyms = reader.numberList(Gyms, QStringLiteral("gyms"));
     ranking.sessions = reader.textList(Sessions, QStringLiteral("sessions"));
-    readBirthdays(reader, LatestBirthdays, EarliestBirthdays, result.latestBirthdays, result.earliestBirthdays);
-    ranking.latestBirthdays = dateText(result.latestBirthdays);
-    ranking.earliestBirthdays = dateText(result.earliestBirthdays);
+    readBirthdays(reader, LatestBirthdays, EarliestBirthdays, ranking.latestBirthdays, ranking.earliestBirthdays);
     result.places = reader.number(Places, QStringLiteral("places to show"));
     result.faCannotPlace = reader.flag(FACannotPlace);
     ranking.ncaaMode = reader.flag(NcaaMode);
@@ -105,10 +95,7 @@ TeamResultRequest readTeamRequest(const QString& request)
     ranking.eventGroup = reader.number(EventGroup, QStringLiteral("event group"));
     ranking.levels = reader.textList(Levels, QStringLiteral("levels"));
     ranking.sessions = reader.textList(Sessions, QStringLiteral("sessions"));
-    QList<QDate> latest, earliest;
-    readBirthdays(reader, LatestBirthdays, EarliestBirthdays, latest, earliest);
-    ranking.latestBirthdays = dateText(latest);
-    ranking.earliestBirthdays = dateText(earliest);
+    readBirthdays(reader, LatestBirthdays, EarliestBirthdays, ranking.latestBirthdays, ranking.earliestBirthdays);
     ranking.scoresToCount = reader.number(ScoresToCount, QStringLiteral("scores to count"));
     ranking.teamField = reader.number(TeamField, QStringLiteral("team ID column"));
     if (ranking.teamField != RequestField::NotUsed && (ranking.teamField < 1 || ranking.teamField > 3))

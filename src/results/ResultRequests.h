@@ -3,7 +3,6 @@
 #include "tiebreak/IndividualRankingRequest.h"
 #include "tiebreak/TeamRankingRequest.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -22,10 +21,7 @@ struct WeightedMeet {
 struct EventResultRequest {
     IndividualRankingRequest ranking;
     QList<WeightedMeet> meets; // meet 1 first; weights are read only when meets are combined
-    // The age groups' bounds, pairwise: the i-th earliest with the i-th latest birthday.
-    QList<QDate> latestBirthdays;
-    QList<QDate> earliestBirthdays;
-    int places = 0; // places to show; 0 or less shows all
+    int places = 0;            // places to show; 0 or less shows all
     bool faCannotPlace = false;
     bool internationalStyle = false;
 

@@ -184,18 +184,17 @@ SqlText IndividualRanking::statement(const Request& request, const QStringList& 
         column = SqlDialect::name(column);
     SqlText sql;
     sql << QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), SqlDialect::name(m_tableName));
-    sql << QStringLiteral("where meetid = %1").arg(request.meetId);
+    sql.add(QStringLiteral("where meetid = ?"), {request.meetId});
     // The meet narrows the rows; the event group is in every meet of a season.
-    sql << QStringLiteral("and %1 = %2")
-               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("events")))
-               .arg(request.eventGroup);
+    sql.add(QStringLiteral("and %1 = ?").arg(m_database->dialect().sortKeyOnly(QStringLiteral("events"))),
+            {request.eventGroup});
     sql << QStringLiteral("and scratched = ") + SqlDialect::boolean(false);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
     RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
     if (request.twoAttempts())
         sql << QStringLiteral("and E7S1 is not null");
-    RankingFilter::addBirthdayRanges(sql, m_database->dialect(), request.latestBirthdays, request.earliestBirthdays);
+    RankingFilter::addBirthdayRanges(sql, request.latestBirthdays, request.earliestBirthdays);
 
     const int n = request.event;
     const QString yes = SqlDialect::boolean(true);

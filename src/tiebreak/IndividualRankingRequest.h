@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QDate>
+#include <QList>
+#include <QStringList>
 
 namespace lumivane {
 
@@ -14,16 +16,15 @@ struct IndividualRankingRequest {
     int event = 0;         // 1 ... 6 for an event ranking; not read for the all-around
     int twoScoreEvent = 0; // the event with two attempts; 0 for none
 
-    // SQL value lists as the program writes them (text quoted with inner quotes doubled,
-    // numbers bare); empty: no filter.
-    QString gyms;
-    QString sessions;
-    QString levels;
+    // The gyms (GymID), sessions and levels whose gymnasts are ranked; empty: no filter.
+    QList<int> gyms;
+    QStringList sessions;
+    QStringList levels;
 
-    // Comma lists of "yyyy-mm-dd" dates, one latest and one earliest birthday per age group;
-    // empty: every age.
-    QString latestBirthdays;
-    QString earliestBirthdays;
+    // One latest and one earliest birthday per age group, paired by position; empty: every
+    // age.
+    QList<QDate> latestBirthdays;
+    QList<QDate> earliestBirthdays;
 
     // NCAA: an event ranks the gymnasts flagged for the event or the all-around, the
     // all-around those flagged for the all-around; includeExhibition adds to an event the

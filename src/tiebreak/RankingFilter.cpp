@@ -1,49 +1,36 @@
 #include "tiebreak/RankingFilter.h"
 
-#include "db/SqlDialect.h"
-#include "db/SqlText.h"
 #include "tiebreak/RankingError.h"
 
-#include <QDate>
+#include <algorithm>
 
 namespace lumivane::RankingFilter {
 
-namespace {
-
-// A birthday of an age group as a date literal; anything but a "yyyy-mm-dd" date is refused.
-QString birthday(const SqlDialect& dialect, const QString& isoDate)
+QString column(const QString& name, const QString& tableAlias)
 {
-    const QDate parsed = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!parsed.isValid())
-        throw RankingError(QStringLiteral("Invalid date \"%1\": expected yyyy-mm-dd").arg(isoDate));
-    return dialect.date(parsed);
+    const QString written = SqlDialect::name(name);
+    return tableAlias.isEmpty() ? written : tableAlias + QLatin1Char('.') + written;
 }
 
-} // namespace
-
-void addValueList(SqlText& sql, const QString& column, const QString& valueList)
-{
-    if (!valueList.isEmpty())
-        sql << QStringLiteral("and %1 in (%2)").arg(SqlDialect::name(column), valueList);
-}
-
-void addBirthdayRanges(SqlText& sql, const SqlDialect& dialect, const QString& latestBirthdays,
-                       const QString& earliestBirthdays)
+void addBirthdayRanges(SqlText& sql, const QList<QDate>& latestBirthdays, const QList<QDate>& earliestBirthdays,
+                       const QString& tableAlias)
 {
     if (latestBirthdays.isEmpty())
         return;
-    const QStringList latest = latestBirthdays.split(QLatin1Char(','));
-    const QStringList earliest = earliestBirthdays.split(QLatin1Char(','));
-    if (latest.size() != earliest.size())
+    if (latestBirthdays.size() != earliestBirthdays.size())
         throw RankingError(
             QStringLiteral("The age groups' birthday lists do not pair up: %1 latest and %2 earliest dates")
-                .arg(latest.size())
-                .arg(earliest.size()));
+                .arg(latestBirthdays.size())
+                .arg(earliestBirthdays.size()));
+    const auto invalid = [](const QDate& date) { return !date.isValid(); };
+    if (std::any_of(latestBirthdays.cbegin(), latestBirthdays.cend(), invalid)
+        || std::any_of(earliestBirthdays.cbegin(), earliestBirthdays.cend(), invalid))
+        throw RankingError(QStringLiteral("An age group's birthday is not a date"));
+    const QString birthday = column(QStringLiteral("Birthday"), tableAlias);
     sql << QStringLiteral("and (");
-    for (qsizetype i = 0; i < latest.size(); ++i) {
-        sql << QStringLiteral("(Birthday between %1 and %2)")
-                   .arg(birthday(dialect, earliest.at(i).trimmed()), birthday(dialect, latest.at(i).trimmed()));
-        if (i + 1 < latest.size())
+    for (qsizetype i = 0; i < latestBirthdays.size(); ++i) {
+        sql.add(QStringLiteral("(%1 between ? and ?)").arg(birthday), {earliestBirthdays.at(i), latestBirthdays.at(i)});
+        if (i + 1 < latestBirthdays.size())
             sql << QStringLiteral("or");
     }
     sql << QStringLiteral(")");

@@ -1,24 +1,34 @@
 #pragma once
 
+#include "db/SqlDialect.h"
+#include "db/SqlText.h"
+
+#include <QDate>
+#include <QList>
 #include <QString>
 
 namespace lumivane {
 
-class SqlDialect;
-class SqlText;
-
-// The selection lines both rankings add to their gymnast query.
+// The selection lines the rankings add to their gymnast query. `tableAlias`, when given,
+// qualifies the column ("g1" for "g1.Gym").
 namespace RankingFilter {
 
-// "and <column> in (<list>)" for a value list that the program wrote as SQL literals (text
-// quoted with inner quotes doubled, numbers bare); nothing for an empty list.
-void addValueList(SqlText& sql, const QString& column, const QString& valueList);
+// The column as written in the statement.
+QString column(const QString& name, const QString& tableAlias);
 
-// One "Birthday between" condition per age group, the groups joined by "or": the i-th date
-// of the earliest list with the i-th of the latest. Every date must be "yyyy-mm-dd" and the
-// lists must pair up; otherwise RankingError, before anything reaches the database.
-void addBirthdayRanges(SqlText& sql, const SqlDialect& dialect, const QString& latestBirthdays,
-                       const QString& earliestBirthdays);
+// "and <column> in (...)" with the values bound; nothing for an empty list.
+template <typename Value>
+void addValueList(SqlText& sql, const QString& name, const QList<Value>& values, const QString& tableAlias = {})
+{
+    if (!values.isEmpty())
+        sql.addIn(QStringLiteral("and ") + column(name, tableAlias) + QStringLiteral(" in"), values);
+}
+
+// One "Birthday between" condition per age group, the groups joined by "or": the i-th
+// earliest birthday with the i-th latest. The lists must pair up and hold dates; otherwise
+// RankingError, before anything reaches the database.
+void addBirthdayRanges(SqlText& sql, const QList<QDate>& latestBirthdays, const QList<QDate>& earliestBirthdays,
+                       const QString& tableAlias = {});
 
 } // namespace RankingFilter
 

@@ -123,15 +123,14 @@ SqlText TeamRanking::statement(const Request& request) const
     for (QString& column : columns)
         column = SqlDialect::name(column);
     sql << QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), SqlDialect::name(m_tableName));
-    sql << QStringLiteral("where MeetID = %1").arg(request.meetId);
+    sql.add(QStringLiteral("where MeetID = ?"), {request.meetId});
     sql << QStringLiteral("and Scratched = ") + SqlDialect::boolean(false);
     // A gymnast without a gym belongs to no team: read as gym 0 it would form a team of its
     // own, shown without a name.
     sql << QStringLiteral("and Gym is not null");
     // The meet narrows the rows; the event group is in every meet of a season.
-    sql << QStringLiteral("and %1 = %2")
-               .arg(m_database->dialect().sortKeyOnly(QStringLiteral("Events")))
-               .arg(request.eventGroup);
+    sql.add(QStringLiteral("and %1 = ?").arg(m_database->dialect().sortKeyOnly(QStringLiteral("Events"))),
+            {request.eventGroup});
     RankingFilter::addValueList(sql, QStringLiteral("Session"), request.sessions);
     RankingFilter::addValueList(sql, QStringLiteral("Level"), request.levels);
     RankingFilter::addValueList(sql, QStringLiteral("Gym"), request.gyms);
@@ -142,7 +141,7 @@ SqlText TeamRanking::statement(const Request& request) const
         else
             sql << QStringLiteral("and coalesce(%1, '') <> ''").arg(column);
     }
-    RankingFilter::addBirthdayRanges(sql, m_database->dialect(), request.latestBirthdays, request.earliestBirthdays);
+    RankingFilter::addBirthdayRanges(sql, request.latestBirthdays, request.earliestBirthdays);
     // Put in order by gym and all-around in memory (engines differ in where they sort nulls).
     return sql;
 }
@@ -285,7 +284,7 @@ void TeamRanking::readTeamDeductions(int meetId)
 {
     SqlText sql;
     sql << QStringLiteral("select GymID, coalesce(TeamND, 0.0) as TeamND from ") + SqlDialect::name(m_attendTable);
-    sql << QStringLiteral("where MeetID = %1").arg(meetId);
+    sql.add(QStringLiteral("where MeetID = ?"), {meetId});
     ResultSet rows = m_attendDatabase->query(sql);
     while (rows.next())
         m_deductions.insert(rows.int32(0), roundScore(rows.score(1)));

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QDate>
+#include <QList>
+#include <QStringList>
 
 namespace lumivane {
 
@@ -17,18 +19,18 @@ struct TeamRankingRequest {
     int twoScoreEvent = 0;       // the event with two attempts; it counts with its all-around score
     int eventCount = 0;          // events totalled: above 6 counts as 6, 0 or less totals nothing
     int teamField = NoTeamField; // 1 ... 3 also splits teams by column Team1 ... Team3
-    // SQL value list of the team IDs to rank (with a team field); empty: every gymnast with
-    // a team ID in the field.
-    QString teamIds;
+    // The team IDs to rank (with a team field); empty: every gymnast with a team ID in the
+    // field.
+    QStringList teamIds;
 
-    // SQL value lists as for the individual ranking; empty: no filter.
-    QString gyms;
-    QString sessions;
-    QString levels;
+    // As for the individual ranking; empty: no filter.
+    QList<int> gyms;
+    QStringList sessions;
+    QStringList levels;
 
-    // Comma lists of "yyyy-mm-dd" dates, one latest and one earliest birthday per age group.
-    QString latestBirthdays;
-    QString earliestBirthdays;
+    // One latest and one earliest birthday per age group, paired by position.
+    QList<QDate> latestBirthdays;
+    QList<QDate> earliestBirthdays;
 
     int scoresToCount = 0; // counting scores per team and event; 0 counts every score
     Designation designation = ByGym;

@@ -106,7 +106,7 @@ void LiveScoreGenerator::applyRound(const RoundResult& result)
     m_shownScores.roundFinished(result);
     if (result.failure)
         m_context.log.record(LogKinds::RoundFailed,
-                             {{"code", result.failure->code()}, {"error", result.failure->message()}});
+                             {{"code", int(result.failure->code())}, {"error", result.failure->message()}});
     m_poller.apply(result);
     Q_EMIT roundApplied();
 }

@@ -106,8 +106,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     small.setPointSizeF(7.5);
     setFont(small);
 
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer4.setObjectName(QStringLiteral("Timer4"));
+    m_pollingTimer.setObjectName(QStringLiteral("Timer1"));
+    m_ncaaTimer.setObjectName(QStringLiteral("Timer4"));
     m_sessionRows = new QStandardItemModel(0, 2, this);
     m_sessionRows->setObjectName(QStringLiteral("dxmemSessions"));
     m_sessionRows->setHorizontalHeaderLabels({QStringLiteral("Session"), QStringLiteral("Desc")});
@@ -170,8 +170,8 @@ MainWindow::~MainWindow()
 void MainWindow::attachParts()
 {
     m_errorHandler.recordTo(m_log);
-    m_errorHandler.stopOnConnectionLoss(&m_timer1);
-    m_errorHandler.stopOnConnectionLoss(&m_timer4);
+    m_errorHandler.stopOnConnectionLoss(&m_pollingTimer);
+    m_errorHandler.stopOnConnectionLoss(&m_ncaaTimer);
 
     m_rows = std::make_unique<GeneratorRowsView>(
         m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
@@ -179,17 +179,18 @@ void MainWindow::attachParts()
     // "Manage Servers" reselects the meet, its event groups and sessions: not under the rounds.
     QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown, m_dxbtnLocateServer};
     locked << m_generator1->choiceControls() << m_generator2->choiceControls();
-    m_liveScores = new LiveScoreGenerator({m_btnScoreStart,
-                                           m_btnScoreStop,
-                                           m_chkPause,
-                                           m_chkDual,
-                                           m_chkNCAA,
-                                           m_grpStatus,
-                                           {m_generator1, m_generator2},
-                                           locked},
-                                          {[this] { return database(); }, m_services.messages, m_state.liveScores,
-                                           m_state.settings, m_clock, *m_rows, m_timer1, m_timer4, m_log, m_wallClock},
-                                          this);
+    m_liveScores =
+        new LiveScoreGenerator({m_btnScoreStart,
+                                m_btnScoreStop,
+                                m_chkPause,
+                                m_chkDual,
+                                m_chkNCAA,
+                                m_grpStatus,
+                                {m_generator1, m_generator2},
+                                locked},
+                               {[this] { return database(); }, m_services.messages, m_state.liveScores,
+                                m_state.settings, m_clock, *m_rows, m_pollingTimer, m_ncaaTimer, m_log, m_wallClock},
+                               this);
     connect(m_liveScores, &LiveScoreGenerator::aboutToStart, this, &MainWindow::refreshEventGroups);
 
     m_displayUnits = new DisplayUnitAttachment(
@@ -205,7 +206,7 @@ void MainWindow::attachParts()
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
                             {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
-                             m_state.settings, m_displayUnits->commands(), m_timer4, m_log},
+                             m_state.settings, m_displayUnits->commands(), m_ncaaTimer, m_log},
                             this);
 }
 
@@ -346,18 +347,17 @@ bool MainWindow::startUp()
                 [this] { m_connectingSince = m_clock.now(); });
         connect(m_connection.get(), &ServerConnection::connectingEnded, this,
                 [this] { m_connectingMs = m_clock.now() - m_connectingSince; });
-        bool abort = false;
-        if (m_connection->serverName().isEmpty())
-            abort = !m_connection->selectServer();
+        const bool chosen = !m_connection->serverName().isEmpty() || m_connection->selectServer();
         if (m_unattended) {
             // The units keep their last screen (a unit with nothing to do gets 1001) while a
             // server that is down is waited for, instead of finding nobody there.
             m_displayUnits->start();
-            m_connection->connectUnattended(abort, m_clock);
-        } else {
-            m_connection->connectToServer(abort);
         }
-        m_aborted = abort;
+        using Outcome = ServerConnection::Outcome;
+        const Outcome outcome = !chosen        ? Outcome::Declined
+                                : m_unattended ? m_connection->connectUnattended(m_clock)
+                                               : m_connection->connectToServer();
+        m_aborted = outcome != Outcome::Connected;
     } catch (...) {
         m_aborted = true;
         m_services.messages.showMessage({QStringLiteral("Application Error"),
@@ -429,7 +429,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_shown) {
         Q_EMIT windowClosing();
-        m_timer1.stop();
+        m_pollingTimer.stop();
         closeTables();
         LumivaneOptions(m_lumivaneKey).writeNcaaOptions(ncaaOptions());
         m_shown = false;
@@ -651,9 +651,7 @@ void MainWindow::manageServers()
     closeTables();
     // Cancel keeps the server: the connection below opens the same one again.
     m_connection->selectServer();
-    bool abort = false;
-    m_connection->connectToServer(abort);
-    if (abort) {
+    if (m_connection->connectToServer() != ServerConnection::Outcome::Connected) {
         m_services.restart.terminate();
         return;
     }

@@ -87,8 +87,8 @@ public:
     // The open meet database; null before start-up and while the server is being changed.
     Database* database() const;
     // Polling timer and NCAA cycle timer; created stopped, stopped on a lost connection.
-    QTimer& pollingTimer() { return m_timer1; }
-    QTimer& ncaaTimer() { return m_timer4; }
+    QTimer& pollingTimer() { return m_pollingTimer; }
+    QTimer& ncaaTimer() { return m_ncaaTimer; }
     // The meet chosen in dblcboMeets; null when none.
     const MeetRow* currentMeet() const;
     // The event group chosen for generator 1 or 2 (EventDisp1, EventDisp2); null when none.
@@ -168,8 +168,8 @@ private:
     std::unique_ptr<ServerConnection> m_connection;
     ApplicationErrorHandler m_errorHandler;
     MeetTables m_tables;
-    QTimer m_timer1;
-    QTimer m_timer4;
+    QTimer m_pollingTimer;
+    QTimer m_ncaaTimer;
     bool m_unattended = false;
     bool m_aborted = false;
     bool m_shown = false;

@@ -80,7 +80,7 @@ XmlRpcValue eventScore(const QString& eventName, const DisplaySlot& slot)
 {
     XmlRpcValue score = XmlRpcValue::record();
     score.add(QStringLiteral("event"), eventName);
-    if (slot.ReleaseTick == DisplaySlot::Empty) {
+    if (slot.state == DisplaySlot::State::Empty) {
         score.add(QStringLiteral("flg"), false);
         score.add(QStringLiteral("num"), -1);
         score.add(QStringLiteral("name"), QString());

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ApplicationErrorHandlerTest, ALostConnectionStopsTheTimersTellsTheOperatorAndRestarts)
 {
-    fail(DbError(DbError::ConnectionLost, QStringLiteral("server closed the connection unexpectedly")));
+    fail(DbError(DbError::Code::ConnectionLost, QStringLiteral("server closed the connection unexpectedly")));
 
     EXPECT_FALSE(polling.isActive());
     EXPECT_FALSE(ncaaCycle.isActive());
@@ -61,7 +61,7 @@ TEST_F(ApplicationErrorHandlerTest, ALostConnectionStopsTheTimersTellsTheOperato
     EXPECT_EQ(restart.terminated, 1);
 
     // Whatever fails while this instance is on its way out starts no second successor.
-    fail(DbError(DbError::ConnectionLost, QStringLiteral("again")));
+    fail(DbError(DbError::Code::ConnectionLost, QStringLiteral("again")));
     fail(std::runtime_error("after the loss"));
     EXPECT_EQ(restart.started, 1);
     EXPECT_EQ(answers.messages.size(), 1);
@@ -84,7 +84,7 @@ TEST_F(ApplicationErrorHandlerTest, AnUnattendedPCResumesWithoutAClick)
         ApplicationErrorHandler handler{answers, restart, [] { return QStringLiteral("Lumivane"); },
                                         [] { return QStringLiteral("Gym A"); }};
         handler.setUnattended(c.unattended);
-        handler.handleError(std::make_exception_ptr(DbError(DbError::ConnectionLost, QStringLiteral("gone"))));
+        handler.handleError(std::make_exception_ptr(DbError(DbError::Code::ConnectionLost, QStringLiteral("gone"))));
 
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_EQ(answers.messages.first().caption, QStringLiteral("Kestrova Server Connection"));
@@ -97,7 +97,7 @@ TEST_F(ApplicationErrorHandlerTest, AnUnattendedPCResumesWithoutAClick)
 TEST_F(ApplicationErrorHandlerTest, AFailedRestartIsToldAndThisInstanceStillEnds)
 {
     restart.startSucceeds = false;
-    fail(DbError(DbError::ConnectionLost, QStringLiteral("gone")));
+    fail(DbError(DbError::Code::ConnectionLost, QStringLiteral("gone")));
     ASSERT_EQ(answers.messages.size(), 2);
     EXPECT_EQ(answers.messages.last().text,
               QStringLiteral("Lumivane could not be started again. Please start it by hand."));
@@ -106,7 +106,7 @@ TEST_F(ApplicationErrorHandlerTest, AFailedRestartIsToldAndThisInstanceStillEnds
 
 TEST_F(ApplicationErrorHandlerTest, AnyOtherErrorIsShownAndTheProgramCarriesOn)
 {
-    fail(DbError(DbError::StatementFailed, QStringLiteral("relation \"scorequeue\" does not exist")));
+    fail(DbError(DbError::Code::StatementFailed, QStringLiteral("relation \"scorequeue\" does not exist")));
     fail(std::runtime_error("out of range"));
     handler.handleError(std::make_exception_ptr(42));
 
@@ -150,7 +150,8 @@ TEST_F(ApplicationErrorHandlerTest, ErrorsEscapingAnEventHandlerReachTheHandler)
     QTimer failing;
     QObject::connect(&failing, &QTimer::timeout, [&] {
         ++ticks;
-        throw DbError(ticks == 1 ? DbError::StatementFailed : DbError::ConnectionLost, QStringLiteral("tick"));
+        throw DbError(ticks == 1 ? DbError::Code::StatementFailed : DbError::Code::ConnectionLost,
+                      QStringLiteral("tick"));
     });
     failing.start(0);
     handler.stopOnConnectionLoss(&failing);

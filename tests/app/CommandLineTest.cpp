@@ -35,8 +35,7 @@ TEST(CommandLine, ThePrimarySessionOptionReachesTheProgram)
     options.sync();
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumivane"),

@@ -1,44 +1,18 @@
 // meetdb and scoring-sim as an operator or a script calls them: clear lines, honest exit codes.
 #include "ScratchDatabase.h"
 #include "SettingsSandbox.h"
+#include "UnitTestSupport.h"
 
 #include "db/SchemaCatalog.h"
 #include "db/ServerList.h"
 #include "db/ServerRecords.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
 using namespace lumivane::test;
-
-namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome run(const QString& program, const QStringList& arguments, const QString& settingsFolder = {})
-{
-    QProcess process;
-    if (!settingsFolder.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder);
-        process.setProcessEnvironment(environment);
-    }
-    // The companions are built next to the test programs.
-    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    return Outcome{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 TEST(MeetDbCommand, AnswersBadInputWithOneLineAndAnErrorCode)
 {
@@ -64,7 +38,7 @@ TEST(MeetDbCommand, AnswersBadInputWithOneLineAndAnErrorCode)
         {"scoring-sim", {missing, QStringLiteral("--bogus")}, 2},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = run(QString::fromLatin1(c.program), c.arguments);
+        const ProcessResult outcome = runServing(QString::fromLatin1(c.program), c.arguments);
         const std::string call = std::string(c.program) + " " + c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(outcome.exitCode, c.exitCode) << call;
         EXPECT_FALSE(outcome.err.trimmed().isEmpty()) << call;
@@ -80,14 +54,14 @@ TEST(MeetDbCommand, RefusesDatabasesOfAnotherSchemaVersion)
 {
     QTemporaryDir folder;
     const QString old = folder.filePath(QStringLiteral("old.sqlite"));
-    ASSERT_EQ(run(QStringLiteral("meetdb"),
-                  {QStringLiteral("create"), old, QStringLiteral("--schema-version"), QStringLiteral("5.9.5.0")})
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"),
+                         {QStringLiteral("create"), old, QStringLiteral("--schema-version"), QStringLiteral("5.9.5.0")})
                   .exitCode,
               0);
     for (const auto& [program, arguments] : QList<QPair<QString, QStringList>>{
              {QStringLiteral("meetdb"), {QStringLiteral("seed"), old, QStringLiteral("--demo")}},
              {QStringLiteral("scoring-sim"), {old, QStringLiteral("--count"), QStringLiteral("1")}}}) {
-        const Outcome outcome = run(program, arguments);
+        const ProcessResult outcome = runServing(program, arguments);
         EXPECT_EQ(outcome.exitCode, 1) << program.toStdString();
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("5.9.5.0"))) << outcome.err.toStdString();
     }
@@ -98,17 +72,17 @@ TEST(MeetDbCommand, RegistersADemoDatabaseAndSelectsItOnlyWhenNoneIsSelected)
     SettingsSandbox settings;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("demo.sqlite"));
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("register"), QStringLiteral("Demo Meet"), file},
-                  settings.folder())
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("register"), QStringLiteral("Demo Meet"), file},
+                         settings.programEnvironment())
                   .exitCode,
               0);
-    ASSERT_EQ(
-        run(QStringLiteral("meetdb"),
-            {QStringLiteral("register"), QStringLiteral("Venue"), QStringLiteral("postgresql://192.0.2.10/kestrova")},
-            settings.folder())
-            .exitCode,
-        0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"),
+                         {QStringLiteral("register"), QStringLiteral("Venue"),
+                          QStringLiteral("postgresql://192.0.2.10/kestrova")},
+                         settings.programEnvironment())
+                  .exitCode,
+              0);
 
     ServerList list(SettingsKey::kestrova());
     const QList<RegisteredServer> servers = list.entries();
@@ -127,15 +101,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
+        ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), file}).exitCode, 0);
         // What this program read before the other one wrote.
         ServerList(key).save({{QStringLiteral("Gym A"), QStringLiteral("10.0.0.1"), {}, QStringLiteral("LAN / WAN")}});
         ASSERT_TRUE(ServerList(key).selectedServer().isEmpty());
     }
     void registerElsewhere(const QString& name, const QString& address) const
     {
-        ASSERT_EQ(
-            run(QStringLiteral("meetdb"), {QStringLiteral("register"), name, address}, settings.folder()).exitCode, 0);
+        ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("register"), name, address},
+                             settings.programEnvironment())
+                      .exitCode,
+                  0);
     }
     QStringList names() const
     {
@@ -197,15 +173,17 @@ TEST_P(MeetDbCommandOnEngine, CreatesSeedsAndDescribesADatabase)
 {
     ScratchDatabase scratch(GetParam());
     const QString address = scratch.address();
-    const Outcome created = run(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
+    const ProcessResult created = runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), address});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
-    EXPECT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
-    const Outcome posted = run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
-                                                               QStringLiteral("--rate"), QStringLiteral("60000")});
+    EXPECT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 1) << "created twice";
+    ASSERT_EQ(
+        runServing(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo")}).exitCode, 0);
+    const ProcessResult posted =
+        runServing(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("3"),
+                                                   QStringLiteral("--rate"), QStringLiteral("60000")});
     ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
     EXPECT_EQ(posted.out.count(QStringLiteral("posted data_id=")), 3);
-    const Outcome info = run(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
+    const ProcessResult info = runServing(QStringLiteral("meetdb"), {QStringLiteral("info"), address});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Schema version: 5.9.6.0")));
     EXPECT_TRUE(info.out.contains(QStringLiteral("Score queue: 3 rows")));
@@ -219,17 +197,19 @@ TEST(MeetDbCommand, SeedsTheDemoWithAnotherMeetUsedLast)
 {
     ScratchDatabase scratch(SqlEngine::Sqlite);
     const QString address = scratch.address();
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 0);
-    const Outcome seeded = run(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo"),
-                                                          QStringLiteral("--last-meet"), QStringLiteral("2")});
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), address}).exitCode, 0);
+    const ProcessResult seeded =
+        runServing(QStringLiteral("meetdb"), {QStringLiteral("seed"), address, QStringLiteral("--demo"),
+                                              QStringLiteral("--last-meet"), QStringLiteral("2")});
     ASSERT_EQ(seeded.exitCode, 0) << seeded.err.toStdString();
     const auto db = scratch.open();
     ResultSet host = db->query(QStringLiteral("select LastMeet from Host"));
     ASSERT_TRUE(host.next());
     EXPECT_EQ(host.int32(0), 2);
     // The scoring simulator follows the scoring program's last meet.
-    const Outcome posted = run(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("1"),
-                                                               QStringLiteral("--rate"), QStringLiteral("60000")});
+    const ProcessResult posted =
+        runServing(QStringLiteral("scoring-sim"), {address, QStringLiteral("--count"), QStringLiteral("1"),
+                                                   QStringLiteral("--rate"), QStringLiteral("60000")});
     ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
     EXPECT_TRUE(posted.out.startsWith(QStringLiteral("Scoring meet 2, session 1:"))) << posted.out.toStdString();
 }

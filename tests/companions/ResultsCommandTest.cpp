@@ -1,14 +1,13 @@
 // lumivane-results as an operator calls it: the demo meet's results in each format on every
 // engine, places as the host's code "1" gives them, and one clear line for each bad input.
 #include "ScratchDatabase.h"
+#include "UnitTestSupport.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,27 +17,12 @@ using namespace lumivane::test;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    return Outcome{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError())};
-}
-
-Outcome results(const QString& database, const QString& request, const QString& format = {})
+ProcessResult results(const QString& database, const QString& request, const QString& format = {})
 {
     QStringList arguments{database, request};
     if (!format.isEmpty())
         arguments << QStringLiteral("--format") << format;
-    return run(QStringLiteral("lumivane-results"), arguments);
+    return runServing(QStringLiteral("lumivane-results"), arguments);
 }
 
 // The club meet (1), its women's group (1, vault twice); the qualifier (3) has the same numbers.
@@ -52,7 +36,7 @@ const QString CombinedRequest = QStringLiteral(
 
 // Rows of the default format, checked for shape and for the places code "1" gives: equal
 // scores share a place, and a place is one more than the rows with a higher score.
-QList<QStringList> checkedRows(const Outcome& outcome, const std::string& what)
+QList<QStringList> checkedRows(const ProcessResult& outcome, const std::string& what)
 {
     EXPECT_EQ(outcome.exitCode, 0) << what << ": " << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.isEmpty()) << what << ": " << outcome.err.toStdString();
@@ -89,8 +73,8 @@ TEST_P(ResultsCommandOnEngine, PrintsTheDemoMeetsResults)
     const SqlEngine engine = GetParam();
     ScratchDatabase scratch(engine);
     const QString db = scratch.address();
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), db}).exitCode, 0);
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), db, QStringLiteral("--demo")}).exitCode, 0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), db}).exitCode, 0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("seed"), db, QStringLiteral("--demo")}).exitCode, 0);
     const QByteArray before = engine == SqlEngine::Sqlite ? fileHash(db) : QByteArray();
     const std::string on = " on " + engineName(engine);
 
@@ -109,12 +93,12 @@ TEST_P(ResultsCommandOnEngine, PrintsTheDemoMeetsResults)
     const QRegularExpression name(QStringLiteral("^\\S \\S"));
     EXPECT_TRUE(name.match(bars.first().value(1)).hasMatch()) << bars.first().join('|').toStdString();
 
-    const Outcome csv = results(db, BarsRequest, QStringLiteral("csv"));
+    const ProcessResult csv = results(db, BarsRequest, QStringLiteral("csv"));
     ASSERT_EQ(csv.exitCode, 0);
     const QStringList csvLines = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(csvLines.size(), bars.size() + 1);
     EXPECT_EQ(csvLines.first(), QStringLiteral("place,name,team,score"));
-    const Outcome json = results(db, BarsRequest, QStringLiteral("json"));
+    const ProcessResult json = results(db, BarsRequest, QStringLiteral("json"));
     ASSERT_EQ(json.exitCode, 0);
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
     ASSERT_EQ(array.size(), bars.size());
@@ -135,12 +119,13 @@ TEST(ResultsCommand, AnswersEveryBadInputWithOneLineAndAnErrorCode)
     const QString missing = folder.filePath(QStringLiteral("missing.sqlite"));
     const QString old = folder.filePath(QStringLiteral("old.sqlite"));
     const QString demo = folder.filePath(QStringLiteral("demo.sqlite"));
-    ASSERT_EQ(run(QStringLiteral("meetdb"),
-                  {QStringLiteral("create"), old, QStringLiteral("--schema-version"), QStringLiteral("5.9.5.0")})
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"),
+                         {QStringLiteral("create"), old, QStringLiteral("--schema-version"), QStringLiteral("5.9.5.0")})
                   .exitCode,
               0);
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("create"), demo}).exitCode, 0);
-    ASSERT_EQ(run(QStringLiteral("meetdb"), {QStringLiteral("seed"), demo, QStringLiteral("--demo")}).exitCode, 0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("create"), demo}).exitCode, 0);
+    ASSERT_EQ(runServing(QStringLiteral("meetdb"), {QStringLiteral("seed"), demo, QStringLiteral("--demo")}).exitCode,
+              0);
 
     QString hostile = BarsRequest;
     hostile.replace(QStringLiteral("[Bars][2][1][]"),
@@ -162,7 +147,7 @@ TEST(ResultsCommand, AnswersEveryBadInputWithOneLineAndAnErrorCode)
         {{demo, BarsRequest, QStringLiteral("--bogus")}, 2, ""},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = run(QStringLiteral("lumivane-results"), c.arguments);
+        const ProcessResult outcome = runServing(QStringLiteral("lumivane-results"), c.arguments);
         const std::string call = c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(outcome.exitCode, c.exitCode) << call;
         EXPECT_TRUE(outcome.out.isEmpty()) << call << ": " << outcome.out.toStdString();

@@ -35,7 +35,7 @@ TEST(DatabaseTarget, RefusesCredentialsAndMalformedAddresses)
             DatabaseTarget::parse(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const DbError& error) {
-            EXPECT_EQ(error.code(), DbError::OpenFailed) << text;
+            EXPECT_EQ(error.code(), DbError::Code::OpenFailed) << text;
             EXPECT_FALSE(error.message().contains(QStringLiteral("secret"))) << "the password was echoed";
         }
     }

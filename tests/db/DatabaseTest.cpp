@@ -18,7 +18,7 @@ using namespace lumivane::test;
 
 namespace {
 
-int expectError(const std::function<void()>& action)
+DbError::Code expectError(const std::function<void()>& action)
 {
     try {
         action();
@@ -26,7 +26,7 @@ int expectError(const std::function<void()>& action)
         return error.code();
     }
     ADD_FAILURE() << "no DbError";
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -35,19 +35,20 @@ TEST(DatabaseOpening, NeverCreatesAMissingFileAndRefusesOtherFiles)
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("missing.sqlite"));
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(missing)); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(missing)); }), DbError::Code::OpenFailed);
     EXPECT_FALSE(QFile::exists(missing));
 
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(folder.path())); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(folder.path())); }),
+              DbError::Code::OpenFailed);
 
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(text)); }), DbError::NotAMeetDatabase);
+    EXPECT_EQ(expectError([&] { Database::open(DatabaseTarget::sqliteFile(text)); }), DbError::Code::NotAMeetDatabase);
 
-    EXPECT_EQ(expectError([&] { Database::create(DatabaseTarget::sqliteFile(text)); }), DbError::OpenFailed);
+    EXPECT_EQ(expectError([&] { Database::create(DatabaseTarget::sqliteFile(text)); }), DbError::Code::OpenFailed);
 }
 
 TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
@@ -57,7 +58,7 @@ TEST(DatabaseOpening, AServerThatDoesNotAnswerIsAnOpenFailure)
                   Database::open(DatabaseTarget::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("kestrova")),
                                  2);
               }),
-              DbError::OpenFailed);
+              DbError::Code::OpenFailed);
 }
 
 TEST(WorkingDatabase, LivesInMemoryOnAConnectionOfItsOwn)
@@ -84,8 +85,9 @@ protected:
 
 TEST_P(DatabaseOnEngine, AFailedStatementIsAnOrdinaryError)
 {
-    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }), DbError::StatementFailed);
-    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("select * from NoSuchTable")); }),
+              DbError::Code::StatementFailed);
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select from where")); }), DbError::Code::StatementFailed);
     // The connection is still good afterwards.
     EXPECT_TRUE(m_db->query(QStringLiteral("select 1")).next());
 }
@@ -113,7 +115,7 @@ TEST_P(DatabaseOnEngine, ReadersNeverTrustTheContent)
     EXPECT_EQ(row.date(QStringLiteral("day")), QDate(2027, 1, 16));
     EXPECT_EQ(row.dateTime(QStringLiteral("moment")), QDateTime(QDate(2027, 1, 16), QTime(10, 5, 30, 250)));
     EXPECT_FALSE(row.dateTime(QStringLiteral("never")).isValid());
-    EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::StatementFailed);
+    EXPECT_EQ(expectError([&] { row.text(QStringLiteral("missing")); }), DbError::Code::StatementFailed);
 }
 
 TEST_P(DatabaseOnEngine, AScoreIsTheFloatItsColumnHoldsWhateverTheWriterStored)
@@ -142,36 +144,71 @@ TEST_P(DatabaseOnEngine, AScoreIsTheFloatItsColumnHoldsWhateverTheWriterStored)
     EXPECT_EQ(far.score(QStringLiteral("tiny")), 0.0);
 }
 
-TEST_P(DatabaseOnEngine, TextLiteralsKeepEveryCharacter)
+TEST_P(DatabaseOnEngine, BoundTextsKeepEveryCharacter)
 {
     m_db->exec(QStringLiteral("create table Texts (Value varchar(100))"));
     const QStringList values{QStringLiteral("O'Malley"), QStringLiteral("''; drop table Texts; --"),
                              QStringLiteral("back\\slash"), QStringLiteral("Zoë Renée 体操"), QStringLiteral("")};
     for (const QString& value : values) {
         m_db->exec(QStringLiteral("delete from Texts"));
-        m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)").arg(SqlDialect::text(value)));
-        ResultSet row =
-            m_db->query(QStringLiteral("select Value from Texts where Value = %1").arg(SqlDialect::text(value)));
+        m_db->exec(SqlText().add(QStringLiteral("insert into Texts (Value) values (?)"), {value}));
+        ResultSet row = m_db->query(SqlText().add(QStringLiteral("select Value from Texts where Value = ?"), {value}));
         ASSERT_TRUE(row.next()) << value.toStdString();
         EXPECT_EQ(row.text(0), value);
     }
     m_db->exec(QStringLiteral("delete from Texts"));
-    m_db->exec(QStringLiteral("insert into Texts (Value) values (%1)")
-                   .arg(SqlDialect::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
+    m_db->exec(SqlText().add(QStringLiteral("insert into Texts (Value) values (?)"),
+                             {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}));
     ResultSet row = m_db->query(QStringLiteral("select Value from Texts"));
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(0), QStringLiteral("ab"));
 }
 
-TEST_P(DatabaseOnEngine, DateLiteralsCompareWithDateColumns)
+TEST_P(DatabaseOnEngine, BoundDatesCompareWithDateColumns)
 {
     m_db->exec(QStringLiteral("create table Born (Birthday date)"));
     m_db->exec(QStringLiteral("insert into Born (Birthday) values (?)"), {QDate(2015, 6, 1)});
-    const QString between = QStringLiteral("select count(*) from Born where Birthday between %1 and %2");
-    ResultSet inside =
-        m_db->query(between.arg(m_db->dialect().date(QDate(2015, 1, 1)), m_db->dialect().date(QDate(2015, 12, 31))));
+    SqlText between;
+    between.add(QStringLiteral("select count(*) from Born where Birthday between ? and ?"),
+                {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    ResultSet inside = m_db->query(between);
     ASSERT_TRUE(inside.next());
     EXPECT_EQ(inside.int32(0), 1);
+}
+
+TEST_P(DatabaseOnEngine, AListIsBoundOnePlaceholderPerValue)
+{
+    m_db->exec(QStringLiteral("create table Levels (Level varchar(10), Num integer)"));
+    for (const auto& [level, num] : {std::pair{"4", 1}, {"5'", 2}, {"6", 3}, {"7", 4}})
+        m_db->exec(QStringLiteral("insert into Levels (Level, Num) values (?, ?)"), {QString::fromUtf8(level), num});
+    const auto nums = [&](const SqlText& sql) {
+        QList<int> found;
+        ResultSet rows = m_db->query(sql);
+        while (rows.next())
+            found << rows.int32(0);
+        return found;
+    };
+    // Placeholders of a list and of single values keep their order on both engines.
+    SqlText sql;
+    sql << QStringLiteral("select Num from Levels");
+    sql.add(QStringLiteral("where Num > ?"), {1});
+    sql.addIn(QStringLiteral("and %1 in").arg(SqlDialect::name(QStringLiteral("Level"))),
+              QStringList{QStringLiteral("5'"), QStringLiteral("7"), QStringLiteral("4")});
+    sql.add(QStringLiteral("and Num < ?"), {10}) << QStringLiteral("order by Num");
+    EXPECT_EQ(sql.text().count(QLatin1Char('?')), 5);
+    EXPECT_EQ(nums(sql), QList<int>({2, 4}));
+
+    SqlText lower;
+    lower << QStringLiteral("select Num from Levels");
+    lower.addIn(QStringLiteral("where lower(%1) in").arg(SqlDialect::name(QStringLiteral("Level"))),
+                QStringList{QStringLiteral("6")}, QStringLiteral("lower(?)"));
+    EXPECT_EQ(nums(lower), QList<int>({3}));
+
+    // An empty list selects nothing.
+    SqlText none;
+    none << QStringLiteral("select Num from Levels");
+    none.addIn(QStringLiteral("where Num in"), QList<int>());
+    EXPECT_EQ(nums(none), QList<int>());
 }
 
 TEST_P(DatabaseOnEngine, AnUncommittedTransactionLeavesNothing)
@@ -258,8 +295,8 @@ TEST_F(LostPostgreSQLServer, ATerminatedBackendIsReportedAsLostConnection)
     // Another connection ends this one, as a server shutdown or a cut cable would.
     Database::open(m_scratch->target())->exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
 
-    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select 1")); }), DbError::ConnectionLost);
+    EXPECT_EQ(expectError([&] { m_db->query(QStringLiteral("select 1")); }), DbError::Code::ConnectionLost);
     EXPECT_TRUE(m_db->connectionLost());
     EXPECT_EQ(expectError([&] { m_db->exec(QStringLiteral("insert into Nothing values (1)")); }),
-              DbError::ConnectionLost);
+              DbError::Code::ConnectionLost);
 }

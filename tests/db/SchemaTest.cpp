@@ -46,7 +46,7 @@ protected:
             m_db->exec(sql);
             ADD_FAILURE() << "accepted: " << sql.toStdString();
         } catch (const DbError& error) {
-            EXPECT_EQ(error.code(), DbError::StatementFailed) << error.message().toStdString();
+            EXPECT_EQ(error.code(), DbError::Code::StatementFailed) << error.message().toStdString();
         }
     }
 
@@ -144,9 +144,9 @@ TEST_P(MeetSchema, NamesWithBlanksAndKeywordsAreQuoted)
     EXPECT_EQ(plain.text(QStringLiteral("Official Name")), QStringLiteral("O'Malley's Gymnastics Center"));
 
     MeetBuilder(*m_db).eventGroup(4, QStringLiteral("Men"), {QStringLiteral("Floor")});
-    ResultSet keyword =
-        m_db->query(QStringLiteral("select %1 from Events where %1 = %2")
-                        .arg(SqlDialect::name(QStringLiteral("Group")), SqlDialect::text(QStringLiteral("Men"))));
+    ResultSet keyword = m_db->query(SqlText().add(
+        QStringLiteral("select %1 from Events where %1 = ?").arg(SqlDialect::name(QStringLiteral("Group"))),
+        {QStringLiteral("Men")}));
     ASSERT_TRUE(keyword.next());
     EXPECT_EQ(keyword.text(QStringLiteral("Group")), QStringLiteral("Men"));
 }

@@ -38,16 +38,12 @@ public:
     // Runs the connection procedure; true when it ends connected.
     bool connect(ServerConnection& connection)
     {
-        bool abort = false;
-        connection.connectToServer(abort);
-        return !abort;
+        return connection.connectToServer() == ServerConnection::Outcome::Connected;
     }
     // The same for a start with nobody at the PC (--start).
     bool connectUnattended(ServerConnection& connection)
     {
-        bool abort = false;
-        connection.connectUnattended(abort, clock);
-        return !abort;
+        return connection.connectUnattended(clock) == ServerConnection::Outcome::Connected;
     }
 
     SettingsSandbox sandbox;
@@ -279,9 +275,7 @@ TEST_P(ServerConnectionOnEngine, EveryPassIsAnnouncedAndOverBeforeTheOperatorIsA
                      [&](const QString& server) { log << QStringLiteral("connecting to ") + server; });
     QObject::connect(&connection, &ServerConnection::connectingEnded, [&] { log << QStringLiteral("done"); });
 
-    bool abort = false;
-    connection.connectToServer(abort);
-    EXPECT_FALSE(abort);
+    EXPECT_EQ(connection.connectToServer(), ServerConnection::Outcome::Connected);
     EXPECT_EQ(log,
               QStringList({QStringLiteral("connecting to Nowhere"), QStringLiteral("done"), QStringLiteral("asked"),
                            QStringLiteral("connecting to Found It"), QStringLiteral("done")}));

@@ -1,16 +1,15 @@
 // Result requests: text that is queued, stored, copied and edited, read field by field into
 // the values a ranking uses. Whatever the text, reading ends with values or with
-// ResultRequestError; the lists it hands on are written anew and must have their shape.
+// ResultRequestError; a text list read and written again reads back as the same values.
 #include "results/RequestReader.h"
 #include "results/RequestText.h"
 #include "results/ResultRequestError.h"
 #include "results/ResultRequests.h"
 
-#include <QRegularExpression>
 #include <QStringList>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 using namespace lumivane;
 
@@ -46,55 +45,39 @@ void rebuildFromFields(const QString& request)
         __builtin_trap();
 }
 
-bool isNumberList(const QString& list)
+// A text list as a request keeps it reads back as the values it was written from (less
+// their NUL characters, which a request does not keep).
+void writeAndReadAgain(const QStringList& values)
 {
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
-    if (list.isEmpty())
-        return true;
-    const QStringList items = list.split(QLatin1Char(','));
-    return std::all_of(items.begin(), items.end(), [](const QString& item) { return number.match(item).hasMatch(); });
-}
-
-// 'a','b''c': every item quoted, quotes inside doubled, no NUL.
-bool isLiteralList(const QString& list)
-{
-    qsizetype i = 0;
-    while (i < list.size()) {
-        if (list.at(i++) != QLatin1Char('\''))
-            return false;
-        for (;;) {
-            if (i >= list.size() || list.at(i) == QChar(0))
-                return false;
-            if (list.at(i++) != QLatin1Char('\''))
-                continue;
-            if (i < list.size() && list.at(i) == QLatin1Char('\'')) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if (i < list.size() && (list.at(i++) != QLatin1Char(',') || i == list.size()))
-            return false;
+    QStringList kept = values;
+    for (QString& value : kept)
+        value.remove(QChar(0));
+    try {
+        const RequestReader written(QLatin1Char('[') + quotedList(values) + QLatin1Char(']'));
+        if (written.textList(1, QStringLiteral("texts")) != kept)
+            __builtin_trap();
+    } catch (const ResultRequestError&) {
+        __builtin_trap(); // what was written cannot be read
     }
-    return true;
 }
 
-// The lists a reader writes anew are numbers or quoted literals only.
+// Every field read as each kind of list.
 void readListsOfEveryField(const QString& request)
 {
     const RequestReader reader(request);
     const int fields = int(request.count(QLatin1Char('[')));
     for (int field = 1; field <= fields; ++field) {
         try {
-            if (!isNumberList(reader.numberList(field, QStringLiteral("numbers"))))
-                __builtin_trap();
+            reader.numberList(field, QStringLiteral("numbers"));
         } catch (const ResultRequestError&) {
         }
+        std::optional<QStringList> texts;
         try {
-            if (!isLiteralList(reader.textList(field, QStringLiteral("texts"))))
-                __builtin_trap();
+            texts = reader.textList(field, QStringLiteral("texts"));
         } catch (const ResultRequestError&) {
         }
+        if (texts)
+            writeAndReadAgain(*texts);
         try {
             reader.dateList(field, QStringLiteral("dates"));
         } catch (const ResultRequestError&) {

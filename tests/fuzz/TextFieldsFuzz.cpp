@@ -1,14 +1,11 @@
 // The short texts the program parses from outside: schema version text, database
-// addresses, server addresses, birthday lists of a ranking, discovery datagrams. Errors are
-// thrown as the program's own types; nothing else may happen.
+// addresses, server addresses, discovery datagrams. Errors are thrown as the program's own
+// types; nothing else may happen. (A request's birthday lists are read with the request:
+// ResultRequestFuzz.)
 #include "core/DbError.h"
 #include "db/DatabaseTarget.h"
 #include "db/SchemaCatalog.h"
 #include "db/ServerAddress.h"
-#include "db/SqlDialect.h"
-#include "db/SqlText.h"
-#include "tiebreak/RankingError.h"
-#include "tiebreak/RankingFilter.h"
 #include "units/DiscoveryAnswer.h"
 
 #include <cstddef>
@@ -35,16 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ServerAddress::parse(text);
     ServerAddress::namesFile(text);
-
-    // Two lists: the text up to the first '|' and the rest.
-    const qsizetype bar = text.indexOf(QLatin1Char('|'));
-    for (const SqlEngine engine : {SqlEngine::Sqlite, SqlEngine::Postgres}) {
-        try {
-            SqlText sql;
-            RankingFilter::addBirthdayRanges(sql, SqlDialect(engine), text.left(bar),
-                                             bar < 0 ? QString() : text.mid(bar + 1));
-        } catch (const RankingError&) {
-        }
-    }
     return 0;
 }

@@ -6,9 +6,10 @@
 #include "ScoringSimulator.h"
 #include "ScratchDatabase.h"
 
+#include "core/LiveScoreState.h"
+#include "core/OperatorSettings.h"
 #include "generator/GeneratorStart.h"
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -38,18 +39,19 @@ TEST_P(LiveScoresEndToEnd, EveryScoreOfTheChosenSessionIsShownOnceInOrderAndMark
     DemoMeetSeeder(*db).seed();
     const QString chosen = QStringLiteral("1");
 
-    SharedState state;
-    state.settings.RefreshInterval = 8;
+    LiveScoreState liveScores;
+    OperatorSettings settings;
+    settings.RefreshInterval = 8;
     const StartRequest start{
         DemoMeetSeeder::ClubMeet, false, {GeneratorRequest{DemoMeetSeeder::WomenGroup, chosen}, GeneratorRequest{}}};
-    ASSERT_FALSE(GeneratorStart(*db, state.liveScores).run(start).has_value());
+    ASSERT_FALSE(GeneratorStart(*db, liveScores).run(start).has_value());
 
     FakeClock clock;
     FakePollingView view;
     view.selected.meetId = DemoMeetSeeder::ClubMeet;
-    view.selected.generators[0] = {DemoMeetSeeder::WomenGroup, state.liveScores.headings[0].NumEvents};
+    view.selected.generators[0] = {DemoMeetSeeder::WomenGroup, liveScores.headings[0].NumEvents};
     view.sessionTexts[0] = {chosen};
-    ScoreQueuePoller poller(state.liveScores, state.settings, clock, view);
+    ScoreQueuePoller poller(liveScores, settings, clock, view);
 
     ScoringSimulator chosenSession(*db, SimulationOptions{DemoMeetSeeder::ClubMeet, chosen, 5});
     ScoringSimulator otherSession(*db, SimulationOptions{DemoMeetSeeder::ClubMeet, QStringLiteral("2"), 6});

@@ -7,8 +7,9 @@
 #include "ScratchDatabase.h"
 #include "SmallMeet.h"
 
+#include "core/LiveScoreState.h"
+#include "core/OperatorSettings.h"
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
         m_db = m_scratch->createMeetSchema();
         MeetBuilder meet(*m_db);
         addSmallMeet(meet).scoreApp(3, QStringLiteral("Lumivane"));
-        m_state.settings.RefreshInterval = HoldSeconds;
+        m_settings.RefreshInterval = HoldSeconds;
         m_view.selected = PollingSelection{1, {GeneratorChoice{1, 4}, GeneratorChoice{2, 6}}};
     }
 
@@ -98,14 +99,15 @@ protected:
     }
 
     ScoreRowText row(int event, int generator = 1) const { return m_view.rows.at(event, generator); }
-    DisplaySlot& slot(int event, int generator = 1) { return m_state.liveScores.displaySlots.at(event, generator); }
+    DisplaySlot& slot(int event, int generator = 1) { return m_liveScores.displaySlots.at(event, generator); }
 
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<Database> m_db;
-    SharedState m_state;
+    LiveScoreState m_liveScores;
+    OperatorSettings m_settings;
     FakeClock m_clock;
     FakePollingView m_view;
-    ScoreQueuePoller m_poller{m_state.liveScores, m_state.settings, m_clock, m_view};
+    ScoreQueuePoller m_poller{m_liveScores, m_settings, m_clock, m_view};
     int m_posted = 0;
 };
 

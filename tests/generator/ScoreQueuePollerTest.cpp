@@ -3,6 +3,7 @@
 
 #include "core/DbError.h"
 #include "generator/PollingWorker.h"
+#include "generator/ScoreQueueStatements.h"
 
 #include <QTest>
 
@@ -33,16 +34,17 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(slot(2).Event, 2);
     EXPECT_EQ(slot(2).EventID, 1);
     EXPECT_EQ(slot(2).DT, QDateTime(QDate(2025, 3, 1), QTime(9, 0, 1)));
-    EXPECT_EQ(slot(2).ReleaseTick, m_clock.now() + HoldSeconds * 1000);
-    EXPECT_EQ(slot(1).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Holding);
+    EXPECT_EQ(slot(2).holdUntil, m_clock.now() + HoldSeconds * 1000);
+    EXPECT_EQ(slot(1).state, DisplaySlot::State::Empty);
     EXPECT_EQ(marks(), (QList<qint64>{first}));
 
     // The release pass comes after polling: the slot is freed at the round that sees the
     // hold time over and polled one round later.
     roundAfter(HoldSeconds * 1000 - 1);
-    EXPECT_GT(slot(2).ReleaseTick, 0);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Holding);
     roundAfter(1);
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Released);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::HeldOver);
     EXPECT_EQ(row(2), shows(101, "9.500", 2)) << "held over, still shown";
     EXPECT_EQ(slot(2).Num, 101);
     roundAfter(RoundMs);
@@ -53,7 +55,7 @@ TEST_P(ScoreQueuePolling, ScoresOfOneEventComeOutOldestFirstAndHoldTheirSlot)
     EXPECT_EQ(marks(), (QList<qint64>{first, second, third}));
 
     holdRunsOut();
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Empty);
     EXPECT_TRUE(row(2).isEmpty());
     EXPECT_EQ(marks().size(), 3) << "each score is marked once";
 }
@@ -117,7 +119,7 @@ TEST_P(ScoreQueuePolling, HeldBackEventsKeepTheirScoresQueuedInOrder)
         const qint64 next = post(3, 202, 9.2);
         const qint64 last = post(3, 203, 9.3);
         holdRunsOut();
-        EXPECT_EQ(slot(3).ReleaseTick, DisplaySlot::Empty);
+        EXPECT_EQ(slot(3).state, DisplaySlot::State::Empty);
         EXPECT_TRUE(row(3).isEmpty());
         holdRunsOut();
         EXPECT_FALSE(marks().contains(next));
@@ -158,7 +160,7 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
         SCOPED_TRACE(c.sessions[0].toStdString());
         m_db->exec(QStringLiteral("delete from QueueDone"));
         m_poller.restart(); // as Start does: marks deleted while running count until then
-        slot(1).ReleaseTick = DisplaySlot::Released;
+        slot(1).state = DisplaySlot::State::HeldOver;
         m_view.sessionTexts[0] = c.sessions;
         round();
         if (c.num == 0) {
@@ -167,6 +169,17 @@ TEST_P(ScoreQueuePolling, SessionsNarrowThePollOnlyWithAPrimarySession)
         } else {
             EXPECT_EQ(row(1), shows(c.num, "9.000", c.waiting));
         }
+
+        // An event with a backlog is polled with a statement of its own, its sessions bound:
+        // it selects the same rows, oldest first.
+        m_db->exec(QStringLiteral("delete from QueueDone"));
+        QList<int> polled;
+        ResultSet rows =
+            m_db->query(ScoreQueueStatements::poll(m_db->dialect(), QueueFilter::chosen(1, 1, c.sessions), 1));
+        while (rows.next())
+            polled << rows.int32(QStringLiteral("Num"));
+        EXPECT_EQ(polled.isEmpty() ? 0 : polled.first(), c.num);
+        EXPECT_EQ(polled.size(), c.num == 0 ? 0 : c.waiting + 1);
     }
 }
 
@@ -180,11 +193,12 @@ TEST_P(ScoreQueuePolling, RowsAlreadyMarkedAreNeverShownAgainAfterARestart)
         QStringLiteral("insert into QueueDone (AppID, DataID) values (1, (select max(DataID) from ScoreQueue))"));
 
     // A new instance: fresh slots, its own connection.
-    SharedState restarted;
+    LiveScoreState restartedScores;
+    OperatorSettings restartedSettings;
     FakePollingView view;
     view.selected = m_view.selected;
     auto db = m_scratch->open();
-    ScoreQueuePoller(restarted.liveScores, restarted.settings, m_clock, view).runRound(*db);
+    ScoreQueuePoller(restartedScores, restartedSettings, m_clock, view).runRound(*db);
     EXPECT_EQ(view.rows.at(4, 1), shows(402, "8.500", 0)) << "another program's mark does not count";
 }
 
@@ -196,8 +210,8 @@ TEST_P(ScoreQueuePolling, AFailedMarkEndsTheRoundAndTheScoreIsTakenAgainLater)
 
     EXPECT_THROW(round(), DbError);
     EXPECT_EQ(slot(1).Num, 501) << "the slot shows the score it took";
-    EXPECT_GT(slot(1).ReleaseTick, 0);
-    EXPECT_EQ(slot(2).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+    EXPECT_EQ(slot(1).state, DisplaySlot::State::Holding);
+    EXPECT_EQ(slot(2).state, DisplaySlot::State::Empty) << "the round ended at the failure";
     EXPECT_TRUE(marks().isEmpty());
 
     MeetBuilder(*m_db).scoreApp(3, QStringLiteral("Lumivane"));
@@ -225,9 +239,9 @@ TEST_P(ScoreQueuePolling, AMarkTheDatabaseRefusesGivesBackOnlyItsOwnScore)
         EXPECT_THROW(round(), DbError);
         EXPECT_EQ(marks(), QList<qint64>(scores, scores + refused - 1)) << "the marks before it stand";
         EXPECT_EQ(slot(refused).Num, 530 + refused) << "shown, to be taken again";
-        EXPECT_GT(slot(refused).ReleaseTick, 0);
+        EXPECT_EQ(slot(refused).state, DisplaySlot::State::Holding);
         for (int later = refused + 1; later <= 3; ++later) {
-            EXPECT_EQ(slot(later).ReleaseTick, DisplaySlot::Empty) << "the round ended at the failure";
+            EXPECT_EQ(slot(later).state, DisplaySlot::State::Empty) << "the round ended at the failure";
             EXPECT_TRUE(row(later).isEmpty());
         }
 
@@ -398,14 +412,15 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
 {
     const qint64 men = post(1, 701, 13.5, QStringLiteral("3"), 2);
     m_view.sessionTexts[1] = {QStringLiteral("3")};
-    slot(2, 2).ReleaseTick = 5; // long over, but nobody releases it
+    slot(2, 2).state = DisplaySlot::State::Holding;
+    slot(2, 2).holdUntil = 5; // long over, but nobody releases it
     slot(2, 2).Num = 77;
 
     round();
     holdRunsOut();
-    EXPECT_EQ(slot(2, 2).ReleaseTick, 5);
+    EXPECT_EQ(slot(2, 2).state, DisplaySlot::State::Holding);
     EXPECT_EQ(slot(2, 2).Num, 77);
-    EXPECT_EQ(slot(1, 2).ReleaseTick, DisplaySlot::Empty);
+    EXPECT_EQ(slot(1, 2).state, DisplaySlot::State::Empty);
     EXPECT_FALSE(marks().contains(men));
     for (const auto& written : m_view.written)
         EXPECT_EQ(written.generator, 1);
@@ -413,8 +428,8 @@ TEST_P(ScoreQueuePolling, SecondGeneratorIsLeftAloneWhileDualIsOff)
     m_view.dual = true;
     roundAfter(RoundMs);
     EXPECT_EQ(row(1, 2), shows(701, "13.500", 0));
-    EXPECT_EQ(slot(2, 2).ReleaseTick, DisplaySlot::Released);
-    EXPECT_EQ(slot(6, 2).ReleaseTick, DisplaySlot::Empty) << "six events polled";
+    EXPECT_EQ(slot(2, 2).state, DisplaySlot::State::HeldOver);
+    EXPECT_EQ(slot(6, 2).state, DisplaySlot::State::Empty) << "six events polled";
 }
 
 TEST_P(ScoreQueuePolling, GeneratorsSharingASessionNeverTakeTheSameScore)
@@ -448,7 +463,7 @@ TEST_P(ScoreQueuePolling, GroupsClaimingMoreThanSixEventsArePolledAsSix)
 
     m_view.selected.generators[0] = GeneratorChoice{2, -4};
     holdRunsOut();
-    EXPECT_GT(slot(6).ReleaseTick, 0) << "no events, nothing polled or released";
+    EXPECT_EQ(slot(6).state, DisplaySlot::State::Holding) << "no events, nothing polled or released";
 }
 
 TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
@@ -460,28 +475,28 @@ TEST_P(ScoreQueuePolling, NcaaModeMarksTheTeamOfTheGymnastShown)
         .gymnast(1, 11, 7, 1, QStringLiteral("4"), QStringLiteral("1"),
                  {{QStringLiteral("Team1"), QStringLiteral("A")}})
         .gymnast(1, 12, 8, 1, QStringLiteral("4"), QStringLiteral("1"));
-    m_state.liveScores.eventTeamCounts = {4, 0};
+    m_liveScores.eventTeamCounts = {4, 0};
     m_view.ncaa = true;
 
     post(1, 11, 9.1);
     post(2, 12, 9.2); // no team: shown, no mark
     post(3, 13, 9.3); // no gymnast row
     round();
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, 7);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(2, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, 7);
+    EXPECT_EQ(m_liveScores.eventTeams.at(2, 1).GymID, -1);
     EXPECT_EQ(row(2).comp, QStringLiteral("12"));
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(3, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(3, 1).GymID, -1);
 
     post(4, 11, 9.4);
     roundAfter(RoundMs);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1);
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(4, 1).GymID, 7);
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, -1);
+    EXPECT_EQ(m_liveScores.eventTeams.at(4, 1).GymID, 7);
 
     m_view.ncaa = false;
     post(1, 11, 9.5);
     holdRunsOut();
     EXPECT_EQ(row(1).score, QStringLiteral("9.500"));
-    EXPECT_EQ(m_state.liveScores.eventTeams.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
+    EXPECT_EQ(m_liveScores.eventTeams.at(1, 1).GymID, -1) << "no marking outside NCAA mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScoreQueuePolling, ::testing::ValuesIn(testEngines()), engineTestName);

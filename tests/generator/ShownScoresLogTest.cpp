@@ -40,11 +40,12 @@ protected:
             taken.slot.LName = QStringLiteral("Berg");
             taken.slot.Session = QStringLiteral("1");
             taken.slot.Score = score;
-            taken.slot.ReleaseTick = m_clock.now() + 60000;
+            taken.slot.state = DisplaySlot::State::Holding;
+            taken.slot.holdUntil = m_clock.now() + 60000;
             m_liveScores.displaySlots.at(event, 1) = taken.slot;
             outcome.taken = taken;
         } else {
-            m_liveScores.displaySlots.at(event, 1).ReleaseTick = DisplaySlot::Empty;
+            m_liveScores.displaySlots.at(event, 1).state = DisplaySlot::State::Empty;
         }
         result.outcomes << outcome;
         m_scores.roundFinished(result);
@@ -122,7 +123,7 @@ TEST_F(ShownScores, StopTakesTheScoresOffAndStartPutsThoseStillThereBack)
     round(2, 7);
     EXPECT_EQ(m_log.records.size(), 4);
 
-    m_liveScores.displaySlots.at(1, 1).ReleaseTick = DisplaySlot::Empty; // emptied meanwhile
+    m_liveScores.displaySlots.at(1, 1).state = DisplaySlot::State::Empty; // emptied meanwhile
     advance(30000);
     m_scores.generatorStarted();
     QList<int> backOn;

@@ -168,10 +168,10 @@ TEST(ResultRequestBuilder, WhatIsWrittenReadsBackAsSelected)
     const ResultSelection s = selection();
     const EventResultRequest read =
         readEventRequest(requestLine(QStringLiteral("F1"), QStringLiteral("Vault"), builder.buildEventRequest(s)));
-    EXPECT_EQ(read.ranking.levels, QStringLiteral("'5','A''B'"));
+    EXPECT_EQ(read.ranking.levels, QStringList({"5", "A'B"}));
     EXPECT_EQ(read.ranking.meetId, 7);
     EXPECT_TRUE(read.ranking.twoAttempts());
-    EXPECT_EQ(read.latestBirthdays.size(), 2);
+    EXPECT_EQ(read.ranking.latestBirthdays.size(), 2);
 
     // "Only 2 attempts" holds only for the event that has two attempts.
     ResultSelection bars = s;

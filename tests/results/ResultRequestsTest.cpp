@@ -1,5 +1,5 @@
 // Reading result requests into what the computations use: every field checked, every list
-// written anew, so that no request text can change what a statement does.
+// read into its values, so that no request text can change what a statement does.
 #include "results/ResultRequests.h"
 
 #include "results/RequestText.h"
@@ -93,11 +93,11 @@ TEST(ResultRequests, AnIndividualRequestOfOneMeetIsReadFieldByField)
     EXPECT_FALSE(ranking.allAround);
     EXPECT_EQ(ranking.event, 1);
     EXPECT_EQ(ranking.eventGroup, 2);
-    EXPECT_EQ(ranking.levels, QStringLiteral("'5','A''B'"));
-    EXPECT_EQ(ranking.gyms, QStringLiteral("3,4"));
-    EXPECT_EQ(ranking.sessions, QStringLiteral("'1'"));
-    EXPECT_EQ(ranking.latestBirthdays, QStringLiteral("2001-08-31,2004-08-31"));
-    EXPECT_EQ(ranking.earliestBirthdays, QStringLiteral("1999-09-01,2001-09-01"));
+    EXPECT_EQ(ranking.levels, QStringList({"5", "A'B"}));
+    EXPECT_EQ(ranking.gyms, QList<int>({3, 4}));
+    EXPECT_EQ(ranking.sessions, QStringList({"1"}));
+    EXPECT_EQ(ranking.latestBirthdays, (QList<QDate>{QDate(2001, 8, 31), QDate(2004, 8, 31)}));
+    EXPECT_EQ(ranking.earliestBirthdays, (QList<QDate>{QDate(1999, 9, 1), QDate(2001, 9, 1)}));
     EXPECT_EQ(read.places, 8);
     EXPECT_TRUE(read.faCannotPlace);
     EXPECT_TRUE(ranking.ncaaMode);
@@ -137,30 +137,34 @@ TEST(ResultRequests, CombinedMeetsAreMeetsOneAndTwoAndTheOthersInUse)
     EXPECT_EQ(read.meets[1].meetId, 8);
     EXPECT_EQ(read.meets[2].meetId, 9);
     EXPECT_EQ(read.meets[2].weight, QStringLiteral("0.25"));
-    EXPECT_EQ(read.latestBirthdays, (QList<QDate>{QDate(2001, 8, 31), QDate(2004, 8, 31)}));
+    EXPECT_EQ(read.ranking.latestBirthdays, (QList<QDate>{QDate(2001, 8, 31), QDate(2004, 8, 31)}));
 
     // A single meet's weights are not read at all.
     EXPECT_NO_THROW(readEventRequest(withField(eventFields(), 19, QStringLiteral("x"))));
 }
 
-TEST(ResultRequests, ListsAreWrittenAnewFromTheirValues)
+TEST(ResultRequests, ListsAreReadIntoTheirValues)
 {
     const struct {
         int field;
         QString value;
-        QString written;
+        QStringList texts;
+        QList<int> numbers;
     } cases[] = {
-        {7, QStringLiteral(" 'A''B' , '6',"), QStringLiteral("'A''B','6'")},
-        {7, QStringLiteral("'a,b'"), QStringLiteral("'a,b'")},
-        {7, QStringLiteral("''"), QStringLiteral("''")},
-        {8, QStringLiteral(" 1, 2,"), QStringLiteral("1,2")},
-        {8, QStringLiteral("007"), QStringLiteral("7")},
-        {9, QString(), QString()},
+        {7, QStringLiteral(" 'A''B' , '6',"), {"A'B", "6"}, {}},
+        {7, QStringLiteral("'a,b'"), {"a,b"}, {}},
+        {7, QStringLiteral("''"), {""}, {}},
+        {8, QStringLiteral(" 1, 2,"), {}, {1, 2}},
+        {8, QStringLiteral("007"), {}, {7}},
+        {9, QString(), {}, {}},
     };
     for (const auto& c : cases) {
         const IndividualRankingRequest ranking = readEventRequest(withField(eventFields(), c.field, c.value)).ranking;
-        const QString written = c.field == 7 ? ranking.levels : c.field == 8 ? ranking.gyms : ranking.sessions;
-        EXPECT_EQ(written, c.written) << c.field << ": " << qPrintable(c.value);
+        if (c.field == 8)
+            EXPECT_EQ(ranking.gyms, c.numbers) << c.field << ": " << qPrintable(c.value);
+        else
+            EXPECT_EQ(c.field == 7 ? ranking.levels : ranking.sessions, c.texts)
+                << c.field << ": " << qPrintable(c.value);
     }
 }
 
@@ -244,14 +248,14 @@ TEST(ResultRequests, ATeamRequestIsReadFieldByField)
     const TeamResultRequest read = readTeamRequest(request(teamFields()));
     const TeamRankingRequest& ranking = read.ranking;
     EXPECT_EQ(ranking.eventGroup, 2);
-    EXPECT_EQ(ranking.levels, QStringLiteral("'8'"));
-    EXPECT_EQ(ranking.sessions, QStringLiteral("'2'"));
+    EXPECT_EQ(ranking.levels, QStringList({"8"}));
+    EXPECT_EQ(ranking.sessions, QStringList({"2"}));
     EXPECT_TRUE(ranking.latestBirthdays.isEmpty());
     EXPECT_EQ(ranking.scoresToCount, 3);
     EXPECT_EQ(ranking.teamField, 2);
     EXPECT_EQ(read.places, 5);
     EXPECT_TRUE(ranking.ncaaMode);
-    EXPECT_EQ(ranking.teamIds, QStringLiteral("'JR','SR'"));
+    EXPECT_EQ(ranking.teamIds, QStringList({"JR", "SR"}));
     EXPECT_EQ(ranking.designation, TeamRankingRequest::ById);
     EXPECT_EQ(ranking.allAroundCount, 0);
     EXPECT_EQ(ranking.meetId, 7);

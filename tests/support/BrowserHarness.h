@@ -27,7 +27,7 @@ public:
     }
 
     DisplayUnitServiceConfig config = loopbackUnitService();
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     FakeClock clock;
     UnitHealthStore health{clock};

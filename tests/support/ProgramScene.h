@@ -7,8 +7,8 @@
 #include "ScriptedOperator.h"
 #include "ScriptedServerChooser.h"
 #include "SettingsSandbox.h"
+#include "TestApplication.h"
 
-#include "app/LumivaneApplication.h"
 #include "db/ServerList.h"
 #include "ui/MainWindow.h"
 
@@ -33,11 +33,7 @@ public:
             list.setSelectedServer(name);
         alias = aliasFor(database);
     }
-    ~ProgramScene()
-    {
-        if (auto* application = LumivaneApplication::instance())
-            application->setErrorHandler(nullptr);
-    }
+    ~ProgramScene() { routeEscapedErrors(nullptr); }
 
     // Creates the window as the program does, its error handler installed in the
     // application, and runs its start-up.
@@ -46,8 +42,7 @@ public:
         window =
             std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService, venueLog});
         window->setUnattended(unattended);
-        if (auto* application = LumivaneApplication::instance())
-            application->setErrorHandler(&window->errorHandler());
+        routeEscapedErrors(&window->errorHandler());
         return window->startUp();
     }
     bool startAndShow()

@@ -18,4 +18,11 @@ SettingsSandbox::~SettingsSandbox()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, defaultFolder);
 }
 
+QProcessEnvironment SettingsSandbox::programEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.path());
+    return environment;
+}
+
 } // namespace lumivane::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace lumivane::test {
@@ -12,6 +13,8 @@ public:
     ~SettingsSandbox();
 
     QString folder() const { return m_folder.path(); }
+    // The environment of a program a test starts that reads and writes these settings too.
+    QProcessEnvironment programEnvironment() const;
 
 private:
     QTemporaryDir m_folder;

@@ -48,7 +48,7 @@ std::string describe(const XmlRpcValue& value)
     return {};
 }
 
-void setUpGenerators(SharedState& state, const QStringList& events)
+void setUpGenerators(UnitDeskState& state, const QStringList& events)
 {
     state.settings.UnitID = QStringLiteral("F1");
     state.settings.CycleRate = 20;
@@ -62,15 +62,15 @@ void setUpGenerators(SharedState& state, const QStringList& events)
     state.liveScores.headings[1].EventNames.at(1) = QStringLiteral("Pommel");
 }
 
-void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
-               double score, qint64 releaseTick)
+void holdScore(UnitDeskState& state, int event, int generator, int num, const QString& first, const QString& last,
+               double score, DisplaySlot::State slotState)
 {
     DisplaySlot& slot = state.liveScores.displaySlots.at(event, generator);
     slot.Num = num;
     slot.FName = first;
     slot.LName = last;
     slot.Score = score;
-    slot.ReleaseTick = releaseTick;
+    slot.state = slotState;
 }
 
 ServiceHarness::ServiceHarness(const DisplayUnitServiceConfig& config)
@@ -107,9 +107,11 @@ void serveWhile(const std::function<void()>& work)
     QCoreApplication::processEvents();
 }
 
-ProcessResult runServing(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout)
+ProcessResult runServing(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                         std::chrono::milliseconds timeout)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program.contains(QLatin1Char('/'))
                       ? program
                       : QCoreApplication::applicationDirPath() + QLatin1Char('/') + program,
@@ -121,8 +123,11 @@ ProcessResult runServing(const QString& program, const QStringList& arguments, s
         process.kill();
         process.waitForFinished(5000);
     }
-    return ProcessResult{finished ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+    ProcessResult result{finished ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
                          QString::fromUtf8(process.readAllStandardError())};
+    if (!finished)
+        result.err += QStringLiteral("\n%1 did not finish in %2 s").arg(program).arg(timeout.count() / 1000);
+    return result;
 }
 
 quint16 freeLoopbackPort(Transport transport)

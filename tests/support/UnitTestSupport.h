@@ -1,13 +1,14 @@
 #pragma once
 
 #include "LoopbackUnitService.h"
+#include "UnitDeskState.h"
 
-#include "ui/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
 #include "units/GeneratorStateView.h"
 #include "units/XmlRpcValue.h"
 
+#include <QProcessEnvironment>
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -35,18 +36,12 @@ struct FakeGenerator : GeneratorStateView {
 // e.g. {command:1018,dual:false,clubdata:[{title:"S1",scores:[]}]}.
 std::string describe(const XmlRpcValue& value);
 
-// The desk's view of the shared state.
-inline DisplayUnitDesk::Sources deskSources(SharedState& state)
-{
-    return {state.connectedUnits, state.commandQueue, state.settings, state.screens, state.liveScores};
-}
-
 // Generator 1 on "1 - Session 1" with the given events, generator 2 on "2 - Session 2"
 // with two events; the main unit F1, cycle rate 20; every slot empty.
-void setUpGenerators(SharedState& state, const QStringList& events);
-// Puts a live score into a slot; `releaseTick` 0 (held over) or above (holding).
-void holdScore(SharedState& state, int event, int generator, int num, const QString& first, const QString& last,
-               double score, qint64 releaseTick = 1000);
+void setUpGenerators(UnitDeskState& state, const QStringList& events);
+// Puts a live score into a slot, holding or held over.
+void holdScore(UnitDeskState& state, int event, int generator, int num, const QString& first, const QString& last,
+               double score, DisplaySlot::State slotState = DisplaySlot::State::Holding);
 
 // The shared state, the main-thread desk and the service on loopback ports of its own.
 class ServiceHarness {
@@ -56,7 +51,7 @@ public:
     quint16 httpPort() const { return service.httpPort(); }
     quint16 udpPort() const { return service.udpPort(); }
 
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk{deskSources(state), generator};
     DisplayUnitService service{desk};
@@ -73,8 +68,10 @@ struct ProcessResult {
     QString err;
 };
 // Runs a program (a companion next to the tests when the name has no slash, else as
-// given) while this thread keeps serving events.
+// given) in `environment` while this thread keeps serving events. A program that does not
+// start or finish in time gives exit code -1 and says so in `err`.
 ProcessResult runServing(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 enum class Transport { Tcp, Udp };

@@ -2,7 +2,6 @@
 // with the meet on every test engine.
 #include "RankingFixture.h"
 
-#include "db/SqlDialect.h"
 #include "tiebreak/RankingError.h"
 
 #include <QDate>
@@ -177,6 +176,15 @@ struct Selection {
     QList<int> ranked;
 };
 
+// Birthdays written "yyyy-mm-dd"; a text that is no such date gives an invalid date.
+QList<QDate> dates(std::initializer_list<const char*> texts)
+{
+    QList<QDate> read;
+    for (const char* text : texts)
+        read << QDate::fromString(QString::fromUtf8(text), QStringLiteral("yyyy-MM-dd"));
+    return read;
+}
+
 IndividualRankingRequest selecting(std::function<void(IndividualRankingRequest&)> change)
 {
     IndividualRankingRequest request = IndividualRankingTest::eventRequest();
@@ -188,27 +196,35 @@ const QList<Selection>& selections()
 {
     static const QList<Selection> cases{
         {"Everyone", IndividualRankingTest::eventRequest(), {4, 3, 2, 1}},
-        {"OneGym", selecting([](auto& a) { a.gyms = "1"; }), {4, 1}},
-        {"TwoGyms", selecting([](auto& a) { a.gyms = "1,3"; }), {4, 3, 1}},
-        {"Session", selecting([](auto& a) { a.sessions = "'2'"; }), {4, 2}},
-        {"LevelWithAQuote", selecting([](auto& a) { a.levels = SqlDialect::text("A'B"); }), {3}},
-        {"Levels", selecting([](auto& a) { a.levels = "'L1'," + SqlDialect::text("A'B"); }), {4, 3, 1}},
+        {"OneGym", selecting([](auto& a) { a.gyms = {1}; }), {4, 1}},
+        {"TwoGyms",
+         selecting([](auto& a) {
+             a.gyms = {1, 3};
+         }),
+         {4, 3, 1}},
+        {"Session", selecting([](auto& a) { a.sessions = {"2"}; }), {4, 2}},
+        {"LevelWithAQuote", selecting([](auto& a) { a.levels = {"A'B"}; }), {3}},
+        {"Levels",
+         selecting([](auto& a) {
+             a.levels = {"L1", "A'B"};
+         }),
+         {4, 3, 1}},
         {"SessionAndLevel",
          selecting([](auto& a) {
-             a.sessions = "'1'";
-             a.levels = "'L1'";
+             a.sessions = {"1"};
+             a.levels = {"L1"};
          }),
          {1}},
         {"OneAgeGroup",
          selecting([](auto& a) {
-             a.latestBirthdays = "2010-12-31";
-             a.earliestBirthdays = "2010-01-01";
+             a.latestBirthdays = dates({"2010-12-31"});
+             a.earliestBirthdays = dates({"2010-01-01"});
          }),
          {1}},
         {"TwoAgeGroups",
          selecting([](auto& a) {
-             a.latestBirthdays = "2010-12-31, 2012-12-31";
-             a.earliestBirthdays = "2010-01-01, 2012-01-01";
+             a.latestBirthdays = dates({"2010-12-31", "2012-12-31"});
+             a.earliestBirthdays = dates({"2010-01-01", "2012-01-01"});
          }),
          {3, 1}},
         {"NCAAEvent", selecting([](auto& a) { a.ncaaMode = true; }), {2, 1}},
@@ -220,7 +236,7 @@ const QList<Selection>& selections()
              a.event = -1;
          }),
          {2}},
-        {"NoOneSelected", selecting([](auto& a) { a.gyms = "4"; }), {}},
+        {"NoOneSelected", selecting([](auto& a) { a.gyms = {4}; }), {}},
     };
     return cases;
 }
@@ -265,16 +281,16 @@ TEST_P(IndividualRankingTest, ArgumentsThatCannotBeRankedAreRefusedWithoutTouchi
         {"EventZero", selecting([](auto& a) { a.event = 0; })},
         {"EventSeven", selecting([](auto& a) { a.event = 7; })},
         {"NotADate", selecting([](auto& a) {
-             a.latestBirthdays = "2010-13-01";
-             a.earliestBirthdays = "2010-01-01";
+             a.latestBirthdays = dates({"2010-13-01"});
+             a.earliestBirthdays = dates({"2010-01-01"});
          })},
         {"SqlInADate", selecting([](auto& a) {
-             a.latestBirthdays = "2010-12-31') or 1=1; drop table LVMRGymnasts; --";
-             a.earliestBirthdays = "2010-01-01";
+             a.latestBirthdays = dates({"2010-12-31') or 1=1; drop table LVMRGymnasts; --"});
+             a.earliestBirthdays = dates({"2010-01-01"});
          })},
         {"ListsThatDoNotPair", selecting([](auto& a) {
-             a.latestBirthdays = "2010-12-31,2011-12-31";
-             a.earliestBirthdays = "2010-01-01";
+             a.latestBirthdays = dates({"2010-12-31", "2011-12-31"});
+             a.earliestBirthdays = dates({"2010-01-01"});
          })},
     };
     for (const auto& [name, request] : refused) {

@@ -2,7 +2,6 @@
 // the team deduction, and the order and tie statuses of the totals.
 #include "RankingFixture.h"
 
-#include "db/SqlDialect.h"
 #include "tiebreak/RankingError.h"
 
 using namespace lumivane;
@@ -92,7 +91,7 @@ TEST_P(TeamRankingTest, ByGymWithATeamFieldSplitsAGymAndEachTeamStartsFromItsDed
     EXPECT_EQ(teamOf(teams, 1, "Y").Total, 9.0);
     EXPECT_EQ(teamOf(teams, 2, "X").Total, 9.2); // no attendance row: no deduction
 
-    request.teamIds = SqlDialect::text("Q'R") + QStringLiteral(",'Y'");
+    request.teamIds = {QStringLiteral("Q'R"), QStringLiteral("Y")};
     expectRanking(rank(request), {{"3/Q'R", 0}, {"1/Y", 0}});
 
     request = teamRequest();

@@ -344,7 +344,7 @@ TEST(CheckedComboBox, AFailedReloadStillTellsItsOwner)
     int heard = 0;
     QObject::connect(&combo, &CheckedComboBox::selectChange, &combo, [&] {
         if (++heard == 1)
-            throw DbError(DbError::StatementFailed, QStringLiteral("the level list could not be read"));
+            throw DbError(DbError::Code::StatementFailed, QStringLiteral("the level list could not be read"));
     });
     EXPECT_THROW(combo.reloadItems(true), DbError);
     EXPECT_EQ(heard, 2) << "the end of the reload is told after the error as well";

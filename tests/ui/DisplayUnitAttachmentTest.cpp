@@ -5,6 +5,7 @@
 #include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
 #include "NamedControl.h"
+#include "NextModal.h"
 #include "RecordingRestart.h"
 #include "ScratchServerEntry.h"
 #include "ScriptedOperator.h"
@@ -16,12 +17,10 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace lumivane;
@@ -72,17 +71,15 @@ protected:
     // window lives, so never in a later test).
     void answerGraphicBox(const std::optional<QString>& value)
     {
-        QTimer::singleShot(0, window.get(), [value] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->windowTitle().toStdString(), "Enter a file name to display");
-            EXPECT_EQ(box->labelText().toStdString(), "BMP File Name");
-            EXPECT_TRUE(box->textValue().isEmpty());
+        onNextModal<QInputDialog>(*window, [value](QInputDialog& box) {
+            EXPECT_EQ(box.windowTitle().toStdString(), "Enter a file name to display");
+            EXPECT_EQ(box.labelText().toStdString(), "BMP File Name");
+            EXPECT_TRUE(box.textValue().isEmpty());
             if (value) {
-                box->setTextValue(*value);
-                box->accept();
+                box.setTextValue(*value);
+                box.accept();
             } else {
-                box->reject();
+                box.reject();
             }
         });
     }

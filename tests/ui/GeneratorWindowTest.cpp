@@ -203,7 +203,7 @@ TEST_P(GeneratorWindow, RoundsFillTheRowsAndStartEmptiesThem)
     click("btnScoreStop");
     click("btnScoreStart");
     EXPECT_TRUE(row("EditNum", first.event).isEmpty());
-    EXPECT_GT(window().state().liveScores.displaySlots.at(first.event, 1).ReleaseTick, 0);
+    EXPECT_EQ(window().state().liveScores.displaySlots.at(first.event, 1).state, DisplaySlot::State::Holding);
 }
 
 TEST_P(GeneratorWindow, ALostConnectionOnThePollingThreadRestartsTheProgram)

@@ -2,6 +2,7 @@
 
 #include "DemoMeetSeeder.h"
 #include "MeetBuilder.h"
+#include "NextModal.h"
 #include "ProgramScene.h"
 
 #include "core/DbError.h"
@@ -67,8 +68,7 @@ TEST_P(MainWindowOnDemoMeet, OpensOnTheMeetTheScoringProgramUsedLast)
         EXPECT_EQ(scene.eventGroups(generator)->currentData().toInt(), DemoMeetSeeder::WomenGroup);
         EXPECT_EQ(scene.shownEvents(generator).size(), 4);
     }
-    const auto* sessions = scene.window->findChild<QStandardItemModel*>(QStringLiteral("dxmemSessions"));
-    ASSERT_NE(sessions, nullptr);
+    const auto* sessions = namedControl<QStandardItemModel>(*scene.window, "dxmemSessions");
     EXPECT_EQ(sessions->rowCount(), 4) << "a blank row and the club meet's three sessions";
     EXPECT_EQ(sessions->item(1, 0)->text(), QStringLiteral("1"));
     EXPECT_EQ(sessions->item(1, 1)->text(), QStringLiteral("Saturday Morning"));
@@ -365,7 +365,8 @@ TEST_F(MainWindowTest, ALostConnectionInATimerRestartsTheProgram)
     int rounds = 0;
     QObject::connect(&scene.window->pollingTimer(), &QTimer::timeout, [&] {
         ++rounds;
-        throw DbError(rounds < 3 ? DbError::StatementFailed : DbError::ConnectionLost, QStringLiteral("round failed"));
+        throw DbError(rounds < 3 ? DbError::Code::StatementFailed : DbError::Code::ConnectionLost,
+                      QStringLiteral("round failed"));
     });
     scene.window->pollingTimer().start(0);
     scene.window->ncaaTimer().start(60000);
@@ -398,18 +399,12 @@ TEST_F(MainWindowTest, TimerAndSetupOpenTheirWindowsAndTheSettingsApplyAfterward
 
     // "Timer": a countdown started and stopped there reaches the main unit.
     bool countdownShown = false;
-    QTimer::singleShot(0, &window, [&] {
-        auto* countdown = qobject_cast<CountdownWindow*>(QApplication::activeModalWidget());
-        if (!countdown) {
-            ADD_FAILURE() << "no countdown window";
-            QApplication::activeModalWidget()->close();
-            return;
-        }
+    onNextModal<CountdownWindow>(window, [&](CountdownWindow& countdown) {
         countdownShown = true;
-        countdown->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+        namedControl<QPushButton>(countdown, "btnStart")->click();
         EXPECT_EQ(window.state().screens.countdown.Status, 1);
-        countdown->findChild<QPushButton*>(QStringLiteral("btnStop"))->click();
-        countdown->findChild<QToolButton*>(QStringLiteral("sbtnClose"))->click();
+        namedControl<QPushButton>(countdown, "btnStop")->click();
+        namedControl<QToolButton>(countdown, "sbtnClose")->click();
     });
     scene.control<QToolButton>(QStringLiteral("dxbtnCountdown"))->click();
     EXPECT_TRUE(countdownShown);
@@ -420,19 +415,13 @@ TEST_F(MainWindowTest, TimerAndSetupOpenTheirWindowsAndTheSettingsApplyAfterward
 
     // "Setup": the new unit ID, intervals and event names apply once the window is closed.
     bool settingsShown = false;
-    QTimer::singleShot(0, &window, [&] {
-        auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
-        if (!settings) {
-            ADD_FAILURE() << "no settings window";
-            QApplication::activeModalWidget()->close();
-            return;
-        }
+    onNextModal<SettingsWindow>(window, [&](SettingsWindow& settings) {
         settingsShown = true;
-        settings->findChild<QSpinBox*>(QStringLiteral("EditRefresh"))->setValue(30);
-        settings->findChild<QSpinBox*>(QStringLiteral("EditDualCycleRate"))->setValue(5);
-        settings->findChild<QLineEdit*>(QStringLiteral("txtID"))->setText(QStringLiteral("a2"));
+        namedControl<QSpinBox>(settings, "EditRefresh")->setValue(30);
+        namedControl<QSpinBox>(settings, "EditDualCycleRate")->setValue(5);
+        namedControl<QLineEdit>(settings, "txtID")->setText(QStringLiteral("a2"));
         db->exec(QStringLiteral("update Events set Event2 = 'Uneven Bars' where EventID = 1"));
-        settings->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+        namedControl<QPushButton>(settings, "btnClose")->click();
     });
     scene.control<QToolButton>(QStringLiteral("dxbtnSetupUnits"))->click();
     EXPECT_TRUE(settingsShown);

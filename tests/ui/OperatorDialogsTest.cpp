@@ -1,5 +1,7 @@
 // The message boxes and task dialogs the operator answers, as the real modal windows.
 #include "FakeClock.h"
+#include "NamedControl.h"
+#include "NextModal.h"
 
 #include "core/ServerRetryWait.h"
 #include "ui/MessageBoxOperator.h"
@@ -21,21 +23,6 @@ using namespace lumivane;
 using namespace lumivane::test;
 
 namespace {
-
-// Runs `step` on the next modal window once it is on screen, inside its own event loop, while
-// `test` (a local of the test) lives: nothing of one test runs in a later one. `step` must
-// close the window.
-void onNextModal(const QObject& test, const std::function<void(QWidget&)>& step)
-{
-    QTimer::singleShot(0, &test, [&test, step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(test, step);
-            return;
-        }
-        step(*modal);
-    });
-}
 
 const TaskDialogText UnableToConnect{QStringLiteral("Kestrova Server Connection"),
                                      MessageIcon::Error,
@@ -64,18 +51,12 @@ TEST(MessageBoxOperator, AQuestionStartsOnTheDefaultButtonItWasGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "No default: " << c.noIsDefault << ", key " << c.key);
-        onNextModal(test, [&](QWidget& modal) {
-            auto* box = qobject_cast<QMessageBox*>(&modal);
-            if (!box) {
-                ADD_FAILURE() << "not a message box";
-                modal.close();
-                return;
-            }
-            EXPECT_EQ(box->windowTitle(), question.caption);
-            EXPECT_EQ(box->text(), question.text);
-            EXPECT_EQ(box->icon(), QMessageBox::Question);
-            EXPECT_EQ(box->defaultButton(), box->button(c.noIsDefault ? QMessageBox::No : QMessageBox::Yes));
-            QTest::keyClick(box, c.key);
+        onNextModal<QMessageBox>(test, [&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), question.caption);
+            EXPECT_EQ(box.text(), question.text);
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            EXPECT_EQ(box.defaultButton(), box.button(c.noIsDefault ? QMessageBox::No : QMessageBox::Yes));
+            QTest::keyClick(&box, c.key);
         });
         EXPECT_EQ(messages.askYesNo(question, c.noIsDefault), c.answer);
     }
@@ -87,19 +68,13 @@ TEST(MessageBoxOperator, AMessageShowsItsTextAsItIs)
     MessageBoxOperator messages;
     const MessageText message{QStringLiteral("Application Error"),
                               QStringLiteral("relation <b>\"scorequeue\"</b> does not exist"), MessageIcon::Error};
-    onNextModal(test, [&](QWidget& modal) {
-        auto* box = qobject_cast<QMessageBox*>(&modal);
-        if (!box) {
-            ADD_FAILURE() << "not a message box";
-            modal.close();
-            return;
-        }
-        EXPECT_EQ(box->windowTitle(), message.caption);
-        EXPECT_EQ(box->text(), message.text);
-        EXPECT_EQ(box->textFormat(), Qt::PlainText) << "texts from the server are not markup";
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_NE(box->button(QMessageBox::Ok), nullptr);
-        QTest::keyClick(box, Qt::Key_Return);
+    onNextModal<QMessageBox>(test, [&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), message.caption);
+        EXPECT_EQ(box.text(), message.text);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText) << "texts from the server are not markup";
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_NE(box.button(QMessageBox::Ok), nullptr);
+        QTest::keyClick(&box, Qt::Key_Return);
     });
     messages.showMessage(message);
 }
@@ -110,16 +85,11 @@ TEST(TaskDialog, TheReasonUnfoldsUnderShowReasonAndFoldsUnderHideReason)
     MessageBoxOperator messages;
     onNextModal(test, [&](QWidget& modal) {
         EXPECT_EQ(modal.windowTitle(), QStringLiteral("Kestrova Server Connection"));
-        auto* instruction = modal.findChild<QLabel*>(QStringLiteral("lblInstruction"));
-        auto* content = modal.findChild<QLabel*>(QStringLiteral("lblContent"));
-        auto* expander = modal.findChild<QToolButton*>(QStringLiteral("btnExpander"));
-        auto* reason = modal.findChild<QLabel*>(QStringLiteral("lblReason"));
-        auto* yes = modal.findChild<QPushButton*>(QStringLiteral("btnYes"));
-        if (!instruction || !content || !expander || !reason || !yes) {
-            ADD_FAILURE() << "a control of the task dialog is missing";
-            modal.close();
-            return;
-        }
+        auto* instruction = namedControl<QLabel>(modal, "lblInstruction");
+        auto* content = namedControl<QLabel>(modal, "lblContent");
+        auto* expander = namedControl<QToolButton>(modal, "btnExpander");
+        auto* reason = namedControl<QLabel>(modal, "lblReason");
+        auto* yes = namedControl<QPushButton>(modal, "btnYes");
         EXPECT_EQ(instruction->text(), UnableToConnect.instruction);
         EXPECT_EQ(content->text(), UnableToConnect.content);
         EXPECT_EQ(expander->text(), QStringLiteral("Show reason"));
@@ -149,12 +119,7 @@ TEST(TaskDialog, WithoutAReasonThereIsNothingToUnfoldAndAnyOtherWayOutIsNo)
     const std::function<void(QWidget&)> ways[] = {
         [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); },
         [](QWidget& modal) { modal.close(); },
-        [](QWidget& modal) {
-            if (auto* no = modal.findChild<QPushButton*>(QStringLiteral("btnNo")))
-                no->click();
-            else
-                modal.close();
-        },
+        [](QWidget& modal) { namedControl<QPushButton>(modal, "btnNo")->click(); },
     };
     for (const auto& leave : ways) {
         onNextModal(test, [&](QWidget& modal) {
@@ -218,14 +183,9 @@ TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
     bool closedByItself = false;
     const QObject test;
     onNextModal(test, [&](QWidget& notice) {
-        auto* waiting = notice.findChild<QLabel*>(QStringLiteral("lblWaiting"));
-        auto* reason = notice.findChild<QLabel*>(QStringLiteral("lblReason"));
-        auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel"));
-        if (!waiting || !reason || !cancel) {
-            ADD_FAILURE() << "a control of the notice is missing";
-            notice.close();
-            return;
-        }
+        auto* waiting = namedControl<QLabel>(notice, "lblWaiting");
+        auto* reason = namedControl<QLabel>(notice, "lblReason");
+        auto* cancel = namedControl<QPushButton>(notice, "btnCancel");
         EXPECT_EQ(notice.objectName(), QStringLiteral("frmWaitingForServer"));
         EXPECT_EQ(waiting->text(), QStringLiteral("Waiting for the Kestrova server Gym A\u2026 retrying in 2 s"));
         EXPECT_EQ(reason->text(), QStringLiteral("The reason is:\nConnection refused"));
@@ -248,12 +208,7 @@ TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
     ServerRetryWait wait(clock);
     wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
     const std::function<void(QWidget&)> ways[] = {
-        [](QWidget& notice) {
-            if (auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel")))
-                cancel->click();
-            else
-                notice.close();
-        },
+        [](QWidget& notice) { namedControl<QPushButton>(notice, "btnCancel")->click(); },
         [](QWidget& notice) { QTest::keyClick(&notice, Qt::Key_Escape); },
         [](QWidget& notice) { notice.close(); },
     };

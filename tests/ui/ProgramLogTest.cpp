@@ -99,7 +99,7 @@ TEST(ProgramLogOnPostgreSQL, ALostDatabaseFollowsWhatCameBeforeIt)
     EXPECT_FALSE(shown.isEmpty());
     for (const int num : std::as_const(shown))
         EXPECT_TRUE(posted.contains(num)) << num;
-    EXPECT_EQ(first("database.round-failed").value(QStringLiteral("code")).toInt(), DbError::ConnectionLost);
+    EXPECT_EQ(first("database.round-failed").value(QStringLiteral("code")).toInt(), int(DbError::Code::ConnectionLost));
     const QJsonObject lost = first("database.lost");
     EXPECT_EQ(lost.value(QStringLiteral("server")).toString(), QStringLiteral("Club Meet"));
     EXPECT_FALSE(lost.value(QStringLiteral("error")).toString().isEmpty());

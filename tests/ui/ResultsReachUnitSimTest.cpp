@@ -3,6 +3,7 @@
 // and the real unit-sim, finding the program over loopback, prints their 1022 records in
 // queue order, each with the results core's rows for its request.
 #include "DemoMeetSeeder.h"
+#include "NamedControl.h"
 #include "ProgramScene.h"
 #include "RunningUnitSim.h"
 
@@ -64,7 +65,7 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     resultsButton->click();
     EXPECT_EQ(main.resultsWindow(), results.data());
     EXPECT_FALSE(results->isMinimized());
-    auto* meet1 = results->findChild<QComboBox*>(QStringLiteral("dblcboMeet1"));
+    auto* meet1 = namedControl<QComboBox>(*results, "dblcboMeet1");
     scene.chooseMeet(DemoMeetSeeder::QualifierMeet);
     EXPECT_EQ(meet1->currentData().toInt(), DemoMeetSeeder::QualifierMeet);
     scene.chooseMeet(DemoMeetSeeder::ClubMeet);
@@ -75,10 +76,10 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
 
     // An event, the all-around, the teams and the all-around of two meets combined, the five
     // best of each: one screen each.
-    auto* events = results->findChild<QComboBox*>(QStringLiteral("cboEvents"));
-    auto* title = results->findChild<QLineEdit*>(QStringLiteral("EditTitle"));
-    auto* add = results->findChild<QPushButton*>(QStringLiteral("btnAdd"));
-    results->findChild<QLineEdit*>(QStringLiteral("EditPlaces"))->setText(QStringLiteral("5"));
+    auto* events = namedControl<QComboBox>(*results, "cboEvents");
+    auto* title = namedControl<QLineEdit>(*results, "EditTitle");
+    auto* add = namedControl<QPushButton>(*results, "btnAdd");
+    namedControl<QLineEdit>(*results, "EditPlaces")->setText(QStringLiteral("5"));
     const auto queue = [&](const char* event, const QString& caption) {
         events->setCurrentIndex(events->findText(QString::fromLatin1(event)));
         title->setText(caption);
@@ -87,15 +88,15 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     queue("Floor", QStringLiteral("Floor \"Top\" 5"));
     queue("AA", QStringLiteral("All-Around"));
     queue("Team", QStringLiteral("Teams"));
-    results->findChild<QCheckBox*>(QStringLiteral("chkMeet2"))->setChecked(true);
-    auto* meet2 = results->findChild<QComboBox*>(QStringLiteral("dblcboMeet2"));
+    namedControl<QCheckBox>(*results, "chkMeet2")->setChecked(true);
+    auto* meet2 = namedControl<QComboBox>(*results, "dblcboMeet2");
     meet2->setCurrentIndex(meet2->findData(DemoMeetSeeder::QualifierMeet));
-    results->findChild<QSpinBox*>(QStringLiteral("EditPct1"))->setValue(50);
-    results->findChild<QSpinBox*>(QStringLiteral("EditPct2"))->setValue(50);
+    namedControl<QSpinBox>(*results, "EditPct1")->setValue(50);
+    namedControl<QSpinBox>(*results, "EditPct2")->setValue(50);
     queue("AA", QStringLiteral("Two Meets"));
-    auto* lines = results->findChild<QListWidget*>(QStringLiteral("lstQueue"));
+    auto* lines = namedControl<QListWidget>(*results, "lstQueue");
     ASSERT_EQ(lines->count(), 4);
-    results->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+    namedControl<QPushButton>(*results, "btnStart")->click();
     ASSERT_TRUE(results->isRunning());
 
     const auto meet = database.open();
@@ -139,13 +140,13 @@ TEST_P(ResultsReachUnitSim, TheResultsButtonsWindowSendsTheCoresRowsToTheUnit)
     // A lost connection stops the cycle's timer with the program's other timers.
     EXPECT_TRUE(results->cycleTimer().isActive());
     main.errorHandler().handleError(
-        std::make_exception_ptr(DbError(DbError::ConnectionLost, QStringLiteral("server gone"))));
+        std::make_exception_ptr(DbError(DbError::Code::ConnectionLost, QStringLiteral("server gone"))));
     EXPECT_FALSE(results->cycleTimer().isActive());
     EXPECT_TRUE(unit.stop()) << unit.report();
 
     // Closed, it is freed and forgotten; the next click opens a new one.
-    results->findChild<QPushButton*>(QStringLiteral("btnStop"))->click();
-    results->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    namedControl<QPushButton>(*results, "btnStop")->click();
+    namedControl<QPushButton>(*results, "btnClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(results);
     EXPECT_EQ(main.resultsWindow(), nullptr);

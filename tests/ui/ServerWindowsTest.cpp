@@ -1,5 +1,6 @@
 #include "FakeServerDiscovery.h"
 #include "NamedControl.h"
+#include "NextModal.h"
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,19 +29,14 @@ namespace {
 // while `registry`, the window that opens it, lives.
 void answerScanWindow(const QObject& registry, bool ok)
 {
-    QTimer::singleShot(0, &registry, [&registry, ok] {
-        auto* scan = qobject_cast<ServerScanWindow*>(QApplication::activeModalWidget());
-        if (!scan) {
-            answerScanWindow(registry, ok);
-            return;
-        }
-        auto* button = scan->findChild<QPushButton*>(QStringLiteral("btnOK"));
+    onNextModal<ServerScanWindow>(registry, [ok](ServerScanWindow& scan) {
+        auto* button = namedControl<QPushButton>(scan, "btnOK");
         if (!QTest::qWaitFor([&] { return button->isEnabled(); }, 5000))
             ADD_FAILURE() << "the scan found nothing";
         if (ok)
             button->click();
         else
-            scan->reject();
+            scan.reject();
     });
 }
 

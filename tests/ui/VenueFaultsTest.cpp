@@ -230,7 +230,7 @@ public:
     QString shown(int event) const
     {
         const DisplaySlot& slot = scene.window->state().liveScores.displaySlots.at(event, 1);
-        return slot.ReleaseTick == DisplaySlot::Empty
+        return slot.state == DisplaySlot::State::Empty
                    ? QString()
                    : QStringLiteral("%1 %2 %3").arg(event).arg(slot.Num).arg(slot.Score);
     }

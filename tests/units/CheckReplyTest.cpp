@@ -52,7 +52,7 @@ protected:
 
     void disconnect(const QString& address) { desk.connectionClosed(m_connectionOf[address], address); }
 
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk{deskSources(state), generator};
     DisplayCommands commands{state.commandQueue, state.connectedUnits, state.settings};
@@ -118,7 +118,7 @@ TEST_F(CheckReply, LiveScoresCarryEveryEventOfTheCapturedSettings)
 {
     generator.running = true;
     holdScore(state, 1, 1, 101, QStringLiteral("John"), QStringLiteral("Smith"), 9.35);
-    holdScore(state, 3, 1, 7, QStringLiteral("ann"), QStringLiteral("Lee"), 8.9, DisplaySlot::Released);
+    holdScore(state, 3, 1, 7, QStringLiteral("ann"), QStringLiteral("Lee"), 8.9, DisplaySlot::State::HeldOver);
     holdScore(state, 1, 2, 55, QString(), QStringLiteral("Solo"), 12.5);
     holdScore(state, 2, 2, 56, QStringLiteral("\U0001D4D0lba"), QStringLiteral("Wide"), 9.0);
     holdScore(state, 5, 1, 9, QStringLiteral("Not"), QStringLiteral("Shown"), 1.0); // beyond the group's events

@@ -29,7 +29,7 @@ TEST(DisplayCommands, GraphicNamesWithoutExtensionGetBmp)
 
 TEST(DisplayCommands, MenuCommandsGoToTheMainUnitOrToEveryUnit)
 {
-    SharedState state;
+    UnitDeskState state;
     DisplayCommands commands(state.commandQueue, state.connectedUnits, state.settings);
     state.connectedUnits.addConnection(QStringLiteral("10.0.0.1"));
     state.connectedUnits.setConnectionUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));

@@ -600,7 +600,7 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
     config.httpPort = tcpBlocker->local_endpoint().port();
     config.udpPort = udpBlocker->local_endpoint().port();
 
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk(deskSources(state), generator);
     DisplayUnitService service(desk);
@@ -684,7 +684,7 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
         int opened = 0;
         int closed = 0;
     };
-    SharedState state;
+    UnitDeskState state;
     FakeGenerator generator;
     DisplayUnitDesk desk(deskSources(state), generator);
     CountingDesk counting(desk);
