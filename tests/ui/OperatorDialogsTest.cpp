@@ -211,12 +211,13 @@ TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
 
 TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
 {
+    const QObject test;
     MessageBoxOperator messages;
     FakeClock clock;
     ServerRetryWait wait(clock);
     wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
     bool closedByItself = false;
-    onNextModal([&](QWidget& notice) {
+    onNextModal(test, [&](QWidget& notice) {
         auto* waiting = notice.findChild<QLabel*>(QStringLiteral("lblWaiting"));
         auto* reason = notice.findChild<QLabel*>(QStringLiteral("lblReason"));
         auto* cancel = notice.findChild<QPushButton*>(QStringLiteral("btnCancel"));
@@ -242,6 +243,7 @@ TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
 
 TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
 {
+    const QObject test;
     MessageBoxOperator messages;
     FakeClock clock;
     ServerRetryWait wait(clock);
@@ -257,7 +259,7 @@ TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
         [](QWidget& notice) { notice.close(); },
     };
     for (const auto& leave : ways) {
-        onNextModal(leave);
+        onNextModal(test, leave);
         EXPECT_FALSE(messages.waitForServer(wait));
     }
 }
