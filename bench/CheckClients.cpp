@@ -1,6 +1,6 @@
 #include "CheckClients.h"
 
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 #include "units/XmlRpcValue.h"
 #include "units/XmlRpcWriter.h"
 

@@ -6,7 +6,7 @@
 #include "core/MonotonicClock.h"
 #include "generator/PollingWorker.h"
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -12,7 +12,7 @@
 
 #include "generator/ScoreQueuePoller.h"
 #include "generator/ScoreQueueStatements.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

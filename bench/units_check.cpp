@@ -6,7 +6,7 @@
 // Usage: units_check_bench [CLIENTS] [REQUESTS] [BROWSERS]
 #include "CheckClients.h"
 
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // NCAA bookkeeping: a team is on one event of a generator at a time.
 #include "generator/EventTeamMarking.h"
 
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <gtest/gtest.h>
 

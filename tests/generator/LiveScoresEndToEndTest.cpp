@@ -8,7 +8,7 @@
 
 #include "generator/GeneratorStart.h"
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

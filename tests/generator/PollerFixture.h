@@ -8,7 +8,7 @@
 #include "SmallMeet.h"
 
 #include "generator/ScoreQueuePoller.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "app/LumivaneApplication.h"
 #include "db/ServerList.h"
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "LoopbackUnitService.h"
 
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
 #include "units/GeneratorStateView.h"

@@ -1,9 +1,9 @@
 // The checked drop-down: what it shows and reports after reloads, clicks, the buttons and the
 // lock, which record it leaves current, and how it lists the checked values.
-#include "ui/CheckedComboBox.h"
+#include "ui/widgets/CheckedComboBox.h"
 
 #include "core/DbError.h"
-#include "ui/RecordListModel.h"
+#include "ui/widgets/RecordListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

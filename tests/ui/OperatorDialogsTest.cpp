@@ -2,7 +2,7 @@
 #include "FakeClock.h"
 
 #include "core/ServerRetryWait.h"
-#include "ui/MessageBoxOperator.h"
+#include "ui/messages/MessageBoxOperator.h"
 
 #include <QApplication>
 #include <QLabel>

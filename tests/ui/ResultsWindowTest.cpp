@@ -1,7 +1,7 @@
 // The results window on the demo meet, headless: the choices and their cascade, the queue,
 // and the cycle of screens handed to a display-unit queue whose units are only lines of the
 // connected-units list. The cycle's timer is driven by the test.
-#include "ui/ResultsWindow.h"
+#include "ui/results/ResultsWindow.h"
 
 #include "AccessibleTree.h"
 #include "DemoMeetSeeder.h"
@@ -17,8 +17,8 @@
 #include "results/RequestText.h"
 #include "results/ResultChoiceTables.h"
 #include "results/ResultComputation.h"
-#include "ui/CheckedComboBox.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
+#include "ui/widgets/CheckedComboBox.h"
 #include "units/DisplayCommands.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "ui/GeneratorRowsView.h"
+#include "ui/main/GeneratorRowsView.h"
 
 #include "db/MeetTables.h"
-#include "ui/GeneratorStatusBox.h"
+#include "ui/main/GeneratorStatusBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/DialogHeader.h"
+#include "ui/servers/DialogHeader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

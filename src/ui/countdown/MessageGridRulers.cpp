@@ -1,4 +1,4 @@
-#include "ui/MessageGridRulers.h"
+#include "ui/countdown/MessageGridRulers.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "ui/Accessibility.h"
+#include "ui/widgets/Accessibility.h"
 
-#include "ui/CheckedComboBox.h"
+#include "ui/widgets/CheckedComboBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "ui/CountdownQueue.h"
+#include "ui/countdown/CountdownQueue.h"
 
 #include "units/DisplayCommands.h"
 

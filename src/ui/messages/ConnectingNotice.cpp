@@ -1,4 +1,4 @@
-#include "ui/ConnectingNotice.h"
+#include "ui/messages/ConnectingNotice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

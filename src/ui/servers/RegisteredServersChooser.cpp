@@ -1,6 +1,6 @@
-#include "ui/RegisteredServersChooser.h"
+#include "ui/servers/RegisteredServersChooser.h"
 
-#include "ui/ServerRegistryWindow.h"
+#include "ui/servers/ServerRegistryWindow.h"
 
 #include <QApplication>
 

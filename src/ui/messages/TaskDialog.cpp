@@ -1,6 +1,6 @@
-#include "ui/TaskDialog.h"
+#include "ui/messages/TaskDialog.h"
 
-#include "ui/MessageIcons.h"
+#include "ui/messages/MessageIcons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

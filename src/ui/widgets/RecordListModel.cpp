@@ -1,4 +1,4 @@
-#include "ui/RecordListModel.h"
+#include "ui/widgets/RecordListModel.h"
 
 namespace lumivane {
 

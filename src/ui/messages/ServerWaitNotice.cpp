@@ -1,4 +1,4 @@
-#include "ui/ServerWaitNotice.h"
+#include "ui/messages/ServerWaitNotice.h"
 
 #include "core/ServerRetryWait.h"
 

@@ -1,4 +1,4 @@
-#include "ui/EvenlySpacedFont.h"
+#include "ui/countdown/EvenlySpacedFont.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/DisplayUnitAttachment.h"
+#include "ui/main/DisplayUnitAttachment.h"
 
 #include "core/OperatorSettings.h"
 #include "units/ConnectedUnitList.h"

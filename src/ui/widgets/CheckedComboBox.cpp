@@ -1,6 +1,6 @@
-#include "ui/CheckedComboBox.h"
+#include "ui/widgets/CheckedComboBox.h"
 
-#include "ui/RecordListModel.h"
+#include "ui/widgets/RecordListModel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "ui/LiveScoreGenerator.h"
+#include "ui/main/LiveScoreGenerator.h"
 
 #include "core/LiveScoreState.h"
 #include "core/OperatorMessages.h"
 #include "core/OperatorSettings.h"
 #include "db/Database.h"
-#include "ui/GeneratorStatusBox.h"
+#include "ui/main/GeneratorStatusBox.h"
 
 #include <QCheckBox>
 #include <QLabel>

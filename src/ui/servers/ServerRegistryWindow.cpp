@@ -1,8 +1,8 @@
-#include "ui/ServerRegistryWindow.h"
+#include "ui/servers/ServerRegistryWindow.h"
 
 #include "core/OperatorMessages.h"
-#include "ui/DialogHeader.h"
-#include "ui/ServerScanWindow.h"
+#include "ui/servers/DialogHeader.h"
+#include "ui/servers/ServerScanWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,12 +1,12 @@
-#include "ui/ResultsWindow.h"
+#include "ui/results/ResultsWindow.h"
 
 #include "core/OperatorMessages.h"
 #include "results/RequestFields.h"
 #include "results/RequestText.h"
 #include "results/ResultRequestError.h"
-#include "ui/Accessibility.h"
-#include "ui/CheckedComboBox.h"
-#include "ui/RecordListModel.h"
+#include "ui/widgets/Accessibility.h"
+#include "ui/widgets/CheckedComboBox.h"
+#include "ui/widgets/RecordListModel.h"
 #include "units/DisplayCommands.h"
 
 #include <QButtonGroup>

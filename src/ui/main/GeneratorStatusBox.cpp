@@ -1,4 +1,4 @@
-#include "ui/GeneratorStatusBox.h"
+#include "ui/main/GeneratorStatusBox.h"
 
 #include "db/MeetTables.h"
 #include "generator/ScoreRowText.h"

@@ -1,7 +1,7 @@
-#include "ui/ServerScanWindow.h"
+#include "ui/servers/ServerScanWindow.h"
 
 #include "db/ServerScan.h"
-#include "ui/DialogHeader.h"
+#include "ui/servers/DialogHeader.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

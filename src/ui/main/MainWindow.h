@@ -6,7 +6,7 @@
 #include "core/SettingsKey.h"
 #include "db/MeetTables.h"
 #include "db/ServerConnection.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
 #include "units/DisplayUnitServiceConfig.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "ui/MessageBoxOperator.h"
+#include "ui/messages/MessageBoxOperator.h"
 
-#include "ui/MessageIcons.h"
-#include "ui/ServerWaitNotice.h"
-#include "ui/TaskDialog.h"
+#include "ui/messages/MessageIcons.h"
+#include "ui/messages/ServerWaitNotice.h"
+#include "ui/messages/TaskDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/NcaaScreenCycle.h"
+#include "ui/main/NcaaScreenCycle.h"
 
 #include "core/LiveScoreState.h"
 #include "core/OperatorSettings.h"
@@ -6,7 +6,7 @@
 #include "db/MeetTables.h"
 #include "generator/NcaaEventScreenBuilder.h"
 #include "generator/NcaaTeamScreenBuilder.h"
-#include "ui/GeneratorRowsView.h"
+#include "ui/main/GeneratorRowsView.h"
 #include "units/DisplayCommands.h"
 
 #include <QAction>

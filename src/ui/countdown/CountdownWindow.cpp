@@ -1,8 +1,8 @@
-#include "ui/CountdownWindow.h"
+#include "ui/countdown/CountdownWindow.h"
 
 #include "core/CountdownMessage.h"
-#include "ui/EvenlySpacedFont.h"
-#include "ui/MessageGridRulers.h"
+#include "ui/countdown/EvenlySpacedFont.h"
+#include "ui/countdown/MessageGridRulers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "ui/DisplayUnitsPanel.h"
+#include "ui/main/DisplayUnitsPanel.h"
 
 #include "units/UnitHealthStore.h"
 

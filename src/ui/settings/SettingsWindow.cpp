@@ -1,9 +1,9 @@
-#include "ui/SettingsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include "core/LumivaneOptions.h"
 #include "core/OperatorMessages.h"
 #include "core/SetupValues.h"
-#include "ui/Accessibility.h"
+#include "ui/widgets/Accessibility.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
