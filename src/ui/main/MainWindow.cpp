@@ -9,6 +9,8 @@
 #include "ui/main/GeneratorRowsView.h"
 #include "ui/main/GeneratorStatusBox.h"
 #include "ui/main/LiveScoreGenerator.h"
+#include "ui/main/MainRibbon.h"
+#include "ui/main/MeetChooser.h"
 #include "ui/main/NcaaScreenCycle.h"
 #include "ui/messages/ConnectingNotice.h"
 #include "ui/results/ResultsWindow.h"
@@ -24,8 +26,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,39 +36,6 @@ namespace {
 // The client area below the menu: a hidden 9 x 9 marker at 590,421 plus 8 pixels.
 constexpr int ClientWidth = 607;
 constexpr int ClientHeight = 438;
-constexpr int MeetRows = 20;
-
-QToolButton* ribbonButton(const QString& objectName, const QString& caption, const QIcon& icon)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setMinimumWidth(52);
-    return button;
-}
-
-// A group of the ribbon: its controls side by side above its caption.
-QWidget* ribbonGroup(const QString& caption, const QList<QWidget*>& controls)
-{
-    auto* group = new QWidget;
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    for (QWidget* control : controls)
-        row->addWidget(control);
-    auto* label = new QLabel(caption);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #3b5a82;"));
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(0);
-    layout->addLayout(row, 1);
-    layout->addWidget(label);
-    return group;
-}
 
 void fillEventGroups(QComboBox* dropDown, const QList<EventGroupRow>& groups)
 {
@@ -103,7 +70,13 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_sessionRows->setHorizontalHeaderLabels({QStringLiteral("Session"), QStringLiteral("Desc")});
 
     buildMenu();
-    buildRibbon();
+    m_ribbon = new MainRibbon(m_tables);
+    addToolBar(Qt::TopToolBarArea, m_ribbon);
+    connect(m_ribbon->countdownButton(), &QToolButton::clicked, this, &MainWindow::openCountdown);
+    connect(m_ribbon->resultsButton(), &QToolButton::clicked, this, &MainWindow::showResults);
+    connect(m_ribbon->setupButton(), &QToolButton::clicked, this, &MainWindow::openSettings);
+    connect(m_ribbon->serversButton(), &QToolButton::clicked, this, &MainWindow::manageServers);
+    connect(m_ribbon->meetChooser(), &MeetChooser::meetChosen, this, &MainWindow::applyChosenMeet);
 
     m_generator1 = new GeneratorStatusBox(1, *m_sessionRows);
     m_generator2 = new GeneratorStatusBox(2, *m_sessionRows);
@@ -162,11 +135,13 @@ void MainWindow::attachParts()
     m_errorHandler.stopOnConnectionLoss(&m_timer1);
     m_errorHandler.stopOnConnectionLoss(&m_timer4);
 
+    QComboBox* meets = m_ribbon->meetChooser()->dropDown();
     m_rows = std::make_unique<GeneratorRowsView>(
-        m_tables, GeneratorRowsView::Controls{m_dblcboMeets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
+        m_tables, GeneratorRowsView::Controls{meets, {m_generator1, m_generator2}, m_chkDual, m_chkNCAA});
 
     // "Manage Servers" reselects the meet, its event groups and sessions: not under the rounds.
-    QList<QWidget*> locked{m_dblcboMeets, m_chkDual, m_dxbtnSetupUnits, m_dxbtnCountdown, m_dxbtnLocateServer};
+    QList<QWidget*> locked{meets, m_chkDual, m_ribbon->setupButton(), m_ribbon->countdownButton(),
+                           m_ribbon->serversButton()};
     locked << m_generator1->choiceControls() << m_generator2->choiceControls();
     m_liveScores = new LiveScoreGenerator({m_btnScoreStart,
                                            m_btnScoreStop,
@@ -224,46 +199,6 @@ void MainWindow::buildMenu()
     for (QAction* action : {m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly})
         action->setCheckable(true);
     m_mnuNCAABoth->setChecked(true);
-}
-
-void MainWindow::buildRibbon()
-{
-    auto* ribbon = new QToolBar(QStringLiteral("Main"));
-    ribbon->setObjectName(QStringLiteral("rbnLumivane"));
-    ribbon->setMovable(false);
-    ribbon->setFloatable(false);
-
-    m_dxbtnCountdown = ribbonButton(QStringLiteral("dxbtnCountdown"), QStringLiteral("Timer"),
-                                    style()->standardIcon(QStyle::SP_BrowserReload));
-    m_dxbtnSetupUnits = ribbonButton(QStringLiteral("dxbtnSetupUnits"), QStringLiteral("Setup"),
-                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_dxbtnLocateServer = ribbonButton(QStringLiteral("dxbtnLocateServer"), QStringLiteral("Manage Servers"),
-                                       style()->standardIcon(QStyle::SP_DriveNetIcon));
-    connect(m_dxbtnCountdown, &QToolButton::clicked, this, &MainWindow::openCountdown);
-    connect(m_dxbtnSetupUnits, &QToolButton::clicked, this, &MainWindow::openSettings);
-    connect(m_dxbtnLocateServer, &QToolButton::clicked, this, &MainWindow::manageServers);
-
-    m_dblcboMeets = new QComboBox;
-    m_dblcboMeets->setObjectName(QStringLiteral("dblcboMeets"));
-    m_dblcboMeets->setMaxVisibleItems(MeetRows);
-    m_dblcboMeets->setMinimumWidth(220);
-    m_dblcboMeets->installEventFilter(this); // no mouse wheel: a stray scroll would change the meet
-    connect(m_dblcboMeets, &QComboBox::currentIndexChanged, this, &MainWindow::applyChosenMeet);
-    auto* meet = new QWidget;
-    auto* meetLayout = new QHBoxLayout(meet);
-    meetLayout->setContentsMargins(0, 0, 0, 0);
-    meetLayout->addWidget(new QLabel(QStringLiteral("Meet")));
-    meetLayout->addWidget(m_dblcboMeets, 1);
-
-    QToolButton* results = ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
-                                        style()->standardIcon(QStyle::SP_FileDialogListView));
-    connect(results, &QToolButton::clicked, this, &MainWindow::showResults);
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results}));
-    ribbon->addSeparator();
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
-    ribbon->addSeparator();
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Select a Meet"), {meet}));
-    addToolBar(Qt::TopToolBarArea, ribbon);
 }
 
 QWidget* MainWindow::buildStatusColumn()
@@ -392,7 +327,7 @@ void MainWindow::showEvent(QShowEvent* event)
     move(screen()->availableGeometry().center() - rect().center());
     Q_EMIT windowShown();
     openTables();
-    selectLastMeet();
+    m_ribbon->meetChooser()->chooseMeetToSelect();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -407,21 +342,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dblcboMeets && event->type() == QEvent::Wheel)
-        return true;
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::openTables()
 {
     m_tables.open(*database());
-    const QSignalBlocker quiet(m_dblcboMeets);
-    m_dblcboMeets->clear();
-    for (const MeetRow& meet : m_tables.meets())
-        m_dblcboMeets->addItem(meet.Name, meet.MeetID);
-    m_dblcboMeets->setCurrentIndex(-1);
+    m_ribbon->meetChooser()->showMeets();
     fillEventGroups(m_generator1->eventGroupDropDown(), m_tables.eventGroups());
     fillEventGroups(m_generator2->eventGroupDropDown(), m_tables.eventGroups());
 }
@@ -429,22 +353,9 @@ void MainWindow::openTables()
 void MainWindow::closeTables()
 {
     m_tables.close();
-    const QSignalBlocker quiet(m_dblcboMeets);
-    m_dblcboMeets->clear();
+    m_ribbon->meetChooser()->clear();
     fillEventGroups(m_generator1->eventGroupDropDown(), {});
     fillEventGroups(m_generator2->eventGroupDropDown(), {});
-}
-
-void MainWindow::selectLastMeet()
-{
-    const std::optional<int> meet = m_tables.meetToSelect();
-    if (!meet)
-        return;
-    const int index = m_dblcboMeets->findData(*meet);
-    if (index == m_dblcboMeets->currentIndex())
-        applyChosenMeet();
-    else
-        m_dblcboMeets->setCurrentIndex(index);
 }
 
 void MainWindow::refreshEventGroups()
@@ -582,7 +493,7 @@ void MainWindow::manageServers()
         return;
     }
     openTables();
-    selectLastMeet();
+    m_ribbon->meetChooser()->chooseMeetToSelect();
     applyEventGroupChoice(1);
     applyEventGroupChoice(2);
 }

@@ -17,13 +17,11 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QStandardItemModel;
-class QToolButton;
 
 namespace lumivane {
 
@@ -32,6 +30,7 @@ class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
 class LiveScoreGenerator;
+class MainRibbon;
 class NcaaScreenCycle;
 class OperatorMessages;
 class ProgramRestart;
@@ -67,13 +66,17 @@ public:
     // Start-up: reads the settings, has a server chosen when none is set, connects to it.
     // False when the program is to end without showing the window (aborted).
     bool startUp();
-    bool aborted() const { return m_aborted; }
-    // Caption: product version and the server in use. The same text heads the standard
-    // error box, as the application title.
-    void updateCaption();
-
     // The handler the application hands every error that escapes an event handler.
     ApplicationErrorHandler& errorHandler() { return m_errorHandler; }
+    // Chooses a session of the current meet as generator 1's primary session, as the
+    // operator would (the unattended start's --primary-session); false when the meet has none of
+    // that code.
+    bool choosePrimarySession(const QString& session);
+    // Start, Stop, the pause box and the polling rounds.
+    LiveScoreGenerator& liveScores() { return *m_liveScores; }
+
+    // For the tests only: what the window holds and does, reached without its controls.
+    bool aborted() const { return m_aborted; }
     SharedState& state() { return m_state; }
     // The open meet database; null before start-up and while the server is being changed.
     Database* database() const;
@@ -88,8 +91,6 @@ public:
     QStringList sessionTexts(int generator) const;
     // The display-unit service, and the queueing operations of the screen producers.
     DisplayUnitAttachment& displayUnits() { return *m_displayUnits; }
-    // Start, Stop, the pause box and the polling rounds.
-    LiveScoreGenerator& liveScores() { return *m_liveScores; }
     // The NCAA screens of Timer4 and the "NCAA Results" menu.
     NcaaScreenCycle& ncaaCycle() { return *m_ncaaCycle; }
     // A window to close before the server is changed ("Manage Servers"); the change is
@@ -98,25 +99,9 @@ public:
     // Reads the event groups again, keeping each generator's choice (after the settings
     // window, before a start).
     void refreshEventGroups();
-
-    // The operator chose a meet: its default event group for both generators, its sessions.
-    void applyChosenMeet();
-    void loadSessions();
-    void applyEventGroupChoice(int generator);
-    void applyDualChoice();
-    // Chooses a session of the current meet as generator 1's primary session, as the
-    // operator would (the unattended start's --primary-session); false when the meet has none of
-    // that code.
-    bool choosePrimarySession(const QString& session);
     // "Manage Servers": another server, or the same one again.
     void manageServers();
-    // "Timer": the countdown window, modal.
-    void openCountdown();
-    // "Setup": the settings window, modal; then the event groups and the four settings are
-    // read again.
-    void openSettings();
-    // "Results": the one results window, opened or brought back.
-    void showResults();
+    // The results window while it is open.
     ResultsWindow* resultsWindow() const;
 
 Q_SIGNALS:
@@ -130,19 +115,32 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
-    void buildRibbon();
     QWidget* buildStatusColumn();
     void attachParts();
     void readOptions();
     void openTables();
     void closeTables();
-    void selectLastMeet();
     NcaaOptions ncaaOptions() const;
     GeneratorStatusBox& generatorBox(int generator) const;
+    // Caption: product version and the server in use. The same text heads the standard
+    // error box, as the application title.
+    void updateCaption();
+
+    // The operator chose a meet: its default event group for both generators, its sessions.
+    void applyChosenMeet();
+    void loadSessions();
+    void applyEventGroupChoice(int generator);
+    void applyDualChoice();
+    // "Timer": the countdown window, modal.
+    void openCountdown();
+    // "Setup": the settings window, modal; then the event groups and the four settings are
+    // read again.
+    void openSettings();
+    // "Results": the one results window, opened or brought back.
+    void showResults();
 
     MainWindowServices m_services;
     SharedState m_state;
@@ -160,10 +158,7 @@ private:
     SteadyClock m_clock;
 
     QStandardItemModel* m_sessionRows = nullptr; // dxmemSessions
-    QComboBox* m_dblcboMeets = nullptr;
-    QToolButton* m_dxbtnCountdown = nullptr;
-    QToolButton* m_dxbtnSetupUnits = nullptr;
-    QToolButton* m_dxbtnLocateServer = nullptr;
+    MainRibbon* m_ribbon = nullptr;
     GeneratorStatusBox* m_generator1 = nullptr;
     GeneratorStatusBox* m_generator2 = nullptr;
     QCheckBox* m_chkDual = nullptr;
