@@ -1,116 +1,45 @@
 #include "ui/results/ResultsWindow.h"
 
 #include "core/OperatorMessages.h"
-#include "results/RequestFields.h"
 #include "results/RequestText.h"
 #include "results/ResultRequestError.h"
+#include "ui/results/ResultControls.h"
+#include "ui/results/ResultMeetRows.h"
+#include "ui/results/ResultQueuePanel.h"
+#include "ui/results/TeamOptionsBox.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/CheckedComboBox.h"
 #include "ui/widgets/RecordListModel.h"
 #include "units/DisplayCommands.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumivane {
 
+using namespace ResultControls;
+
 namespace {
 
-constexpr int MeetRows = 20;
 constexpr int EventRows = 20;
-constexpr int TeamNone = 3; // "None" in "Team ID to use"
 
 const MessageText DifferentMeetsMessage{QStringLiteral("Validation Error"),
                                         QStringLiteral("Please choose different meets"), MessageIcon::Warning};
 
-QLabel* label(const QString& text, const QString& objectName = {})
+bool isUnitId(const QString& text)
 {
-    auto* shown = new QLabel(text);
-    if (!objectName.isEmpty())
-        shown->setObjectName(objectName);
-    return shown;
-}
-
-QLineEdit* digitsEdit(const QString& objectName, int digits)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setMaxLength(digits);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    return edit;
-}
-
-QSpinBox* spin(const QString& objectName, int minimum, int maximum, int value)
-{
-    auto* box = new QSpinBox;
-    box->setObjectName(objectName);
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    return box;
-}
-
-QPushButton* button(const QString& objectName, const QString& caption)
-{
-    auto* pushed = new QPushButton(caption);
-    pushed->setObjectName(objectName);
-    return pushed;
-}
-
-QCheckBox* checkBox(const QString& objectName, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(objectName);
-    return box;
-}
-
-CheckedComboBox* checkedCombo(const QString& objectName, RecordListModel* records, const QString& dataField)
-{
-    auto* combo = new CheckedComboBox;
-    combo->setObjectName(objectName);
-    combo->setRecords(records);
-    combo->setDataField(dataField);
-    return combo;
-}
-
-QGroupBox* radioGroup(const QString& objectName, const QString& caption, const QStringList& items, int columns,
-                      QButtonGroup*& group)
-{
-    auto* box = new QGroupBox(caption);
-    box->setObjectName(objectName);
-    group = new QButtonGroup(box);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(0);
-    const int rows = int((items.size() + columns - 1) / columns);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items.at(i));
-        group->addButton(radio, i);
-        grid->addWidget(radio, i % rows, i / rows);
-    }
-    return box;
-}
-
-void checkButton(QButtonGroup* group, int id)
-{
-    if (QAbstractButton* chosen = group->button(id))
-        chosen->setChecked(true);
+    static const QRegularExpression unitId(QStringLiteral("\\A(|[0-9A-F]{2})\\z"));
+    return unitId.match(text).hasMatch();
 }
 
 // The values of a checked drop-down that narrow a result: the chosen ones when one or several
@@ -131,37 +60,15 @@ QStringList narrowingTexts(CheckedComboBox* combo, const QString& column)
     return items.narrows() ? items.values : QStringList();
 }
 
-void fillMeetList(QComboBox* list, const RecordListModel& meets)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int row = 0; row < meets.rowCount(); ++row)
-        list->addItem(meets.value(row, QStringLiteral("Name")).toString(), meets.value(row, QStringLiteral("MeetID")));
-    list->setCurrentIndex(-1);
-}
-
-bool isUnitId(const QString& text)
-{
-    static const QRegularExpression unitId(QStringLiteral("\\A(|[0-9A-F]{2})\\z"));
-    return unitId.match(text).hasMatch();
-}
-
 } // namespace
 
 ResultsWindow::ResultsWindow(ResultsWindowServices services, std::optional<int> mainMeetId, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
-      m_custom(services.kestrovaKey.subKey(QStringLiteral("Custom"))), m_tables(services.meet),
-      m_computation(services.meet), m_builder(services.messages), m_cycle([this](const QString& request) {
-          m_computation.computeRows(request);
-          return m_computation.rows();
-      }),
-      m_mainMeetId(mainMeetId)
+      m_tables(services.meet), m_builder(services.messages), m_mainMeetId(mainMeetId)
 {
     setObjectName(QStringLiteral("frmResultsGraphic"));
     setWindowTitle(QStringLiteral("Display Results"));
     announceAsWindow(staticMetaObject);
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setSingleShot(false);
 
     m_meets = new RecordListModel(this);
     m_events = new RecordListModel(this);
@@ -170,7 +77,6 @@ ResultsWindow::ResultsWindow(ResultsWindowServices services, std::optional<int> 
     m_levels = new RecordListModel(this);
     m_ageGrp = new RecordListModel(this);
     m_sessAgeGrp = new RecordListModel(this);
-    m_teamIds = new RecordListModel(this);
 
     buildControls();
     connectControls();
@@ -190,47 +96,18 @@ void ResultsWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(buildMeetRows());
+    m_meetRows = new ResultMeetRows;
+    layout->addWidget(m_meetRows);
     layout->addWidget(buildSelectionRows());
-    layout->addWidget(buildTeamOptions());
-    layout->addWidget(buildQueueRows(), 1);
+    m_teamOptions = new TeamOptionsBox(m_services.kestrovaKey.subKey(QStringLiteral("Custom")));
+    layout->addWidget(m_teamOptions);
+    layout->addWidget(buildScreenOptions());
+    m_queue = new ResultQueuePanel({m_services.meet, m_services.commands, m_services.screen}, {m_btnAddEvent});
+    layout->addWidget(m_queue, 1);
 
     // Fixed width; the queue list takes whatever height the window gets.
     setFixedWidth(sizeHint().width());
     setMinimumHeight(sizeHint().height());
-}
-
-QWidget* ResultsWindow::buildMeetRows()
-{
-    auto* rows = new QWidget;
-    auto* grid = new QGridLayout(rows);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
-    for (int m = 0; m < 4; ++m) {
-        const int number = m + 1;
-        m_dblcboMeet[m] = new QComboBox;
-        m_dblcboMeet[m]->setObjectName(QStringLiteral("dblcboMeet%1").arg(number));
-        m_dblcboMeet[m]->setMaxVisibleItems(MeetRows);
-        m_dblcboMeet[m]->setMinimumWidth(260);
-        m_editPct[m] = spin(QStringLiteral("EditPct%1").arg(number), 1, 100, 100);
-        m_editPct[m]->setSuffix(QStringLiteral(" %"));
-        nameControl(m_editPct[m], QStringLiteral("Meet #%1 percentage").arg(number));
-        if (m == 0) {
-            grid->addWidget(labelControl(label(QStringLiteral("Meet #1")), m_dblcboMeet[m]), 0, 0);
-        } else {
-            nameControl(m_dblcboMeet[m], QStringLiteral("Meet #%1").arg(number));
-            m_chkMeet[m] = checkBox(QStringLiteral("chkMeet%1").arg(number), QStringLiteral("Meet #%1").arg(number));
-            m_chkMeet[m]->setEnabled(m == 1);
-            m_dblcboMeet[m]->setEnabled(false);
-            m_editPct[m]->setEnabled(false);
-            grid->addWidget(m_chkMeet[m], m, 0);
-        }
-        grid->addWidget(m_dblcboMeet[m], m, 1);
-        grid->addWidget(m_editPct[m], m, 2);
-    }
-    grid->setColumnStretch(1, 1);
-    return rows;
 }
 
 QWidget* ResultsWindow::buildSelectionRows()
@@ -271,22 +148,8 @@ QWidget* ResultsWindow::buildSelectionRows()
     return rows;
 }
 
-QWidget* ResultsWindow::buildTeamOptions()
+QWidget* ResultsWindow::buildScreenOptions()
 {
-    m_rgrpDesignate =
-        radioGroup(QStringLiteral("rgrpDesignate"), QStringLiteral("Designate Teams"),
-                   {QStringLiteral("by Gym"), QStringLiteral("by ID"), QStringLiteral("by AA")}, 1, m_designate);
-    m_rgrpTeam = radioGroup(
-        QStringLiteral("rgrpTeam"), QStringLiteral("Team ID to use"),
-        {QStringLiteral("Team1"), QStringLiteral("Team2"), QStringLiteral("Team3"), QStringLiteral("None")}, 2, m_team);
-    m_chkcboTeamID = checkedCombo(QStringLiteral("chkcboTeamID"), m_teamIds, QString());
-    m_lblSpecific = label(QStringLiteral("Specific"), QStringLiteral("lblSpecific"));
-    m_lblIdToUse = label(QStringLiteral("ID to use:"), QStringLiteral("lblIDToUse"));
-    m_editAA = digitsEdit(QStringLiteral("EditAA"), 2);
-    m_lblAllAA = label(QStringLiteral("(0 = all)"), QStringLiteral("lblAllAA"));
-    m_editCount = digitsEdit(QStringLiteral("EditCount"), 3);
-    m_lblCount = label(QStringLiteral("# Scores to count:"), QStringLiteral("lblCount"));
-    m_lblAllCount = label(QStringLiteral("(0 for all)"), QStringLiteral("lblAllCount"));
     m_editPlaces = digitsEdit(QStringLiteral("EditPlaces"), 3);
     m_txtID = new QLineEdit;
     m_txtID->setObjectName(QStringLiteral("txtID"));
@@ -303,36 +166,19 @@ QWidget* ResultsWindow::buildTeamOptions()
     m_chkNCAA->setToolTip(QStringLiteral("NCAA Mode only counts scores for gymnasts whose event flags are checked"));
     m_chkIncExhib = checkBox(QStringLiteral("chkIncExhib"), QStringLiteral("Inc exhib athletes?"));
     m_chkIncExhib->setChecked(true);
-
-    for (QWidget* off :
-         std::initializer_list<QWidget*>{m_rgrpDesignate, m_rgrpTeam, m_chkcboTeamID, m_lblSpecific, m_lblIdToUse,
-                                         m_editAA, m_lblAllAA, m_editCount, m_lblCount, m_lblAllCount, m_chkIncExhib})
-        off->setEnabled(false);
-
-    auto* teamIds = new QVBoxLayout;
-    teamIds->setSpacing(2);
-    teamIds->addWidget(m_lblSpecific);
-    teamIds->addWidget(labelControl(m_lblIdToUse, m_chkcboTeamID));
-    teamIds->addWidget(m_chkcboTeamID);
-    teamIds->addStretch(1);
+    m_chkIncExhib->setEnabled(false);
 
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(6);
     numbers->setVerticalSpacing(2);
-    numbers->addWidget(labelControl(m_lblCount, m_editCount), 0, 0);
-    numbers->addWidget(m_editCount, 0, 1);
-    numbers->addWidget(m_lblAllCount, 0, 2);
-    numbers->addWidget(labelControl(label(QStringLiteral("All-arounders:")), m_editAA), 1, 0);
-    numbers->addWidget(m_editAA, 1, 1);
-    numbers->addWidget(m_lblAllAA, 1, 2);
-    numbers->addWidget(labelControl(label(QStringLiteral("Places to show:")), m_editPlaces), 2, 0);
-    numbers->addWidget(m_editPlaces, 2, 1);
-    numbers->addWidget(label(QStringLiteral("(0 for all)")), 2, 2);
-    numbers->addWidget(labelControl(label(QStringLiteral("Unit ID:")), m_txtID), 3, 0);
-    numbers->addWidget(m_txtID, 3, 1);
-    numbers->addWidget(label(QStringLiteral("(leave blank for all)")), 3, 2);
-    numbers->addWidget(labelControl(label(QStringLiteral("Title:")), m_editTitle), 4, 0);
-    numbers->addWidget(m_editTitle, 4, 1, 1, 2);
+    numbers->addWidget(labelControl(label(QStringLiteral("Places to show:")), m_editPlaces), 0, 0);
+    numbers->addWidget(m_editPlaces, 0, 1);
+    numbers->addWidget(label(QStringLiteral("(0 for all)")), 0, 2);
+    numbers->addWidget(labelControl(label(QStringLiteral("Unit ID:")), m_txtID), 1, 0);
+    numbers->addWidget(m_txtID, 1, 1);
+    numbers->addWidget(label(QStringLiteral("(leave blank for all)")), 1, 2);
+    numbers->addWidget(labelControl(label(QStringLiteral("Title:")), m_editTitle), 2, 0);
+    numbers->addWidget(m_editTitle, 2, 1, 1, 2);
 
     auto* checks = new QVBoxLayout;
     checks->setSpacing(2);
@@ -342,92 +188,23 @@ QWidget* ResultsWindow::buildTeamOptions()
     checks->addWidget(m_chkIncExhib);
     checks->addStretch(1);
 
-    auto* teams = new QHBoxLayout;
-    teams->setSpacing(6);
-    teams->addWidget(m_rgrpDesignate);
-    teams->addWidget(m_rgrpTeam);
-    teams->addLayout(teamIds, 1);
-
     auto* options = new QWidget;
-    auto* grid = new QGridLayout(options);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->addLayout(teams, 0, 0, 1, 2);
-    grid->addLayout(numbers, 1, 0);
-    grid->addLayout(checks, 1, 1);
-    return options;
-}
-
-QWidget* ResultsWindow::buildQueueRows()
-{
-    m_btnAdd = button(QStringLiteral("btnAdd"), QStringLiteral("Add"));
-    m_btnRemove = button(QStringLiteral("btnRemove"), QStringLiteral("Remove"));
-    m_sbtnUp = new QToolButton;
-    m_sbtnUp->setObjectName(QStringLiteral("sbtnUp"));
-    m_sbtnUp->setArrowType(Qt::UpArrow);
-    m_sbtnUp->setToolTip(QStringLiteral("Move up"));
-    m_sbtnDown = new QToolButton;
-    m_sbtnDown->setObjectName(QStringLiteral("sbtnDown"));
-    m_sbtnDown->setArrowType(Qt::DownArrow);
-    m_sbtnDown->setToolTip(QStringLiteral("Move down"));
-    m_lstQueue = new QListWidget;
-    m_lstQueue->setObjectName(QStringLiteral("lstQueue"));
-    m_lstQueue->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lstQueue->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_lstQueue->setMinimumHeight(80);
-    m_spinTime = spin(QStringLiteral("spinTime"), 5, 99, 5);
-    m_btnStart = button(QStringLiteral("btnStart"), QStringLiteral("Start"));
-    m_btnStop = button(QStringLiteral("btnStop"), QStringLiteral("Stop"));
-    m_btnStop->setEnabled(false);
-    m_btnClear = button(QStringLiteral("btnClear"), QStringLiteral("Clear"));
-    m_btnClose = button(QStringLiteral("btnClose"), QStringLiteral("Close"));
-    updateMoveButtons();
-
-    auto* queueButtons = new QVBoxLayout;
-    queueButtons->setSpacing(4);
-    queueButtons->addWidget(m_btnAdd);
-    queueButtons->addWidget(m_btnRemove);
-    queueButtons->addWidget(m_sbtnUp, 0, Qt::AlignHCenter);
-    queueButtons->addWidget(m_sbtnDown, 0, Qt::AlignHCenter);
-    queueButtons->addStretch(1);
-
-    auto* queue = new QHBoxLayout;
-    queue->setSpacing(6);
-    queue->addWidget(m_lstQueue, 1);
-    queue->addLayout(queueButtons);
-
-    auto* timing = new QHBoxLayout;
-    timing->setSpacing(6);
-    timing->addWidget(labelControl(label(QStringLiteral("Time between result screens:")), m_spinTime));
-    timing->addWidget(m_spinTime);
-    timing->addWidget(label(QStringLiteral("(5-99 seconds)")));
-    timing->addStretch(1);
-    timing->addWidget(m_btnStart);
-    timing->addWidget(m_btnStop);
-    timing->addWidget(m_btnClear);
-    timing->addWidget(m_btnClose);
-
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
+    auto* layout = new QHBoxLayout(options);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addLayout(queue, 1);
-    layout->addLayout(timing);
-    return rows;
+    layout->setSpacing(12);
+    layout->addLayout(numbers);
+    layout->addLayout(checks);
+    return options;
 }
 
 void ResultsWindow::connectControls()
 {
-    connect(m_dblcboMeet[0], &QComboBox::currentIndexChanged, this, &ResultsWindow::meet1Changed);
+    connect(m_meetRows, &ResultMeetRows::meet1Chosen, this, &ResultsWindow::meet1Changed);
     connect(m_dblcboEvents, &QComboBox::currentIndexChanged, this, &ResultsWindow::eventGroupChanged);
     connect(m_cboEvents, &QComboBox::currentIndexChanged, this, &ResultsWindow::applyEnabling);
-    for (int m = 1; m < 4; ++m)
-        connect(m_chkMeet[m], &QCheckBox::toggled, this, [this, m](bool ticked) { chainMeet(m, ticked); });
-
     connect(m_sessions, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboSession); });
     connect(m_gymAttend, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboGyms); });
     connect(m_levels, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboLevels); });
-    connect(m_teamIds, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboTeamID); });
     connect(m_ageGrp, &RecordListModel::recordsChanged, this, [this] { reloadAgesFrom(m_ageGrp); });
     connect(m_sessAgeGrp, &RecordListModel::recordsChanged, this, [this] { reloadAgesFrom(m_sessAgeGrp); });
     // The age groups follow the current level (and session) as details follow their master.
@@ -437,52 +214,26 @@ void ResultsWindow::connectControls()
 
     connect(m_chkcboSession, &CheckedComboBox::selectChange, this, &ResultsWindow::sessionsChanged);
     connect(m_chkcboLevels, &CheckedComboBox::selectChange, this, &ResultsWindow::levelsChanged);
-    connect(m_designate, &QButtonGroup::idClicked, this, &ResultsWindow::designationClicked);
-    connect(m_team, &QButtonGroup::idClicked, this, &ResultsWindow::teamFieldClicked);
+    connect(m_teamOptions, &TeamOptionsBox::teamChoiceChanged, this, &ResultsWindow::applyEnabling);
     // Also when the main window's meet ticks it.
     connect(m_chkNCAA, &QCheckBox::toggled, this, &ResultsWindow::applyEnabling);
-    connect(m_editAA, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_custom.writeInteger(QStringLiteral("TeamScoresAA"), text.toInt()); });
-    connect(m_editCount, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_custom.writeInteger(QStringLiteral("TeamScoresCount"), text.toInt()); });
     connect(m_txtID, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
             m_txtID->setText(text.toUpper());
     });
-
-    connect(m_btnAdd, &QPushButton::clicked, this, &ResultsWindow::add);
     connect(m_btnAddEvent, &QPushButton::clicked, this, &ResultsWindow::addEachEvent);
-    connect(m_btnRemove, &QPushButton::clicked, this, &ResultsWindow::removeLines);
-    connect(m_sbtnUp, &QToolButton::clicked, this, [this] { moveLine(-1); });
-    connect(m_sbtnDown, &QToolButton::clicked, this, [this] { moveLine(1); });
-    connect(m_lstQueue, &QListWidget::itemSelectionChanged, this, &ResultsWindow::updateMoveButtons);
-    connect(m_btnStart, &QPushButton::clicked, this, &ResultsWindow::start);
-    connect(m_btnStop, &QPushButton::clicked, this, &ResultsWindow::stop);
-    connect(m_btnClear, &QPushButton::clicked, this, &ResultsWindow::clearUnits);
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(&m_timer1, &QTimer::timeout, this, &ResultsWindow::showNextScreen);
+    connect(m_queue, &ResultQueuePanel::addClicked, this, &ResultsWindow::add);
+    connect(m_queue, &ResultQueuePanel::clearClicked, this, &ResultsWindow::clearUnits);
+    connect(m_queue, &ResultQueuePanel::closeClicked, this, &QWidget::close);
 }
 
 void ResultsWindow::createData(std::optional<int> mainMeetId)
 {
     m_busy = true;
     m_editPlaces->setText(QStringLiteral("0"));
-    {
-        const QSignalBlocker quietCount(m_editCount);
-        const QSignalBlocker quietAA(m_editAA);
-        m_editCount->setText(QString::number(m_custom.readInteger(QStringLiteral("TeamScoresCount"), 0)));
-        m_editAA->setText(QString::number(m_custom.readInteger(QStringLiteral("TeamScoresAA"), 0)));
-    }
-    checkButton(m_designate, qBound(0, m_custom.readInteger(QStringLiteral("TeamDesignate"), 0), 2));
-    checkButton(m_team, qBound(0, m_custom.readInteger(QStringLiteral("TeamID"), TeamNone), TeamNone));
-
     m_meets->setRecords(m_tables.meets());
     m_chkNCAA->setChecked(meetValue(mainMeetId, QStringLiteral("NCAAMode")).toBool());
-    for (QComboBox* list : m_dblcboMeet) {
-        fillMeetList(list, *m_meets);
-        const QSignalBlocker quiet(list);
-        list->setCurrentIndex(mainMeetId ? list->findData(*mainMeetId) : -1);
-    }
+    m_meetRows->showMeets(*m_meets, mainMeetId);
     m_sessionAgeSource = false;
     m_chkcboAges->setRecords(m_ageGrp);
     m_events->setRecords(m_tables.eventGroups());
@@ -493,9 +244,8 @@ void ResultsWindow::createData(std::optional<int> mainMeetId)
                                     m_events->value(row, QStringLiteral("EventID")));
         m_dblcboEvents->setCurrentIndex(-1);
     }
-    const std::optional<int> meet1 = chosenMeet(1);
-    m_gymAttend->setRecords(m_tables.attendingGyms(meet1.value_or(0)));
-    m_sessions->setRecords(m_tables.sessions(meet1.value_or(0)));
+    m_gymAttend->setRecords(m_tables.attendingGyms(meet1()));
+    m_sessions->setRecords(m_tables.sessions(meet1()));
     m_dblcboEvents->setCurrentIndex(
         m_dblcboEvents->findData(meetValue(mainMeetId, QStringLiteral("Def_EventID")).toInt()));
     m_txtID->setText(QStringLiteral("F1"));
@@ -537,10 +287,9 @@ QVariant ResultsWindow::eventGroupValue(const QString& column) const
     return row < 0 ? QVariant() : m_events->value(row, column);
 }
 
-std::optional<int> ResultsWindow::chosenMeet(int meet) const
+int ResultsWindow::meet1() const
 {
-    const QVariant id = m_dblcboMeet[meet - 1]->currentData();
-    return id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+    return m_meetRows->chosenMeet(1).value_or(0);
 }
 
 int ResultsWindow::chosenEventGroup() const
@@ -553,15 +302,9 @@ bool ResultsWindow::showsTeam() const
     return ResultChoiceRules::isTeam(eventChoice());
 }
 
-int ResultsWindow::designation() const
+bool ResultsWindow::teamIdsShown() const
 {
-    return qMax(0, m_designate->checkedId());
-}
-
-int ResultsWindow::teamFieldIndex() const
-{
-    const int id = m_team->checkedId();
-    return id < 0 ? TeamNone : id;
+    return m_teamOptions->teamFieldIndex() != TeamOptionsBox::NoTeamField && showsTeam();
 }
 
 ResultChoiceRules::EventChoice ResultsWindow::eventChoice() const
@@ -570,8 +313,8 @@ ResultChoiceRules::EventChoice ResultsWindow::eventChoice() const
     choice.eventIndex = m_cboEvents->currentIndex();
     choice.numEvents = qMax(0, m_cboEvents->count() - 2);
     choice.twoScore = eventGroupValue(QStringLiteral("TwoScore")).toInt();
-    choice.designation = designation();
-    choice.teamFieldNone = teamFieldIndex() == TeamNone;
+    choice.designation = m_teamOptions->designation();
+    choice.teamFieldNone = m_teamOptions->teamFieldIndex() == TeamOptionsBox::NoTeamField;
     choice.ncaaMode = m_chkNCAA->isChecked();
     return choice;
 }
@@ -580,31 +323,27 @@ void ResultsWindow::syncMeet(int meetId)
 {
     m_mainMeetId = meetId;
     m_chkNCAA->setChecked(meetValue(meetId, QStringLiteral("NCAAMode")).toBool());
-    const int index = m_dblcboMeet[0]->findData(meetId);
-    if (index == m_dblcboMeet[0]->currentIndex())
-        meet1Changed();
-    else
-        m_dblcboMeet[0]->setCurrentIndex(index);
+    m_meetRows->chooseMeet1(meetId);
 }
 
 void ResultsWindow::meet1Changed()
 {
     if (m_busy)
         return;
-    const std::optional<int> meet1 = chosenMeet(1);
-    const int group = m_dblcboEvents->findData(meetValue(meet1, QStringLiteral("Def_EventID")).toInt());
+    const std::optional<int> meet = m_meetRows->chosenMeet(1);
+    const int group = m_dblcboEvents->findData(meetValue(meet, QStringLiteral("Def_EventID")).toInt());
     if (group == m_dblcboEvents->currentIndex())
         eventGroupChanged();
     else
         m_dblcboEvents->setCurrentIndex(group);
-    m_sessions->setRecords(m_tables.sessions(meet1.value_or(0)));
-    m_gymAttend->setRecords(m_tables.attendingGyms(meet1.value_or(0)));
+    m_sessions->setRecords(m_tables.sessions(meet1()));
+    m_gymAttend->setRecords(m_tables.attendingGyms(meet1()));
 }
 
 void ResultsWindow::eventGroupChanged()
 {
     refreshLevelList();
-    if (teamFieldIndex() != TeamNone && showsTeam())
+    if (teamIdsShown())
         refreshTeamIdList();
     const QString levelName = eventGroupValue(QStringLiteral("Level_Name")).toString();
     m_lblLevel->setText(m_events->rowCount() == 0 ? QStringLiteral("Level:") : levelName + QLatin1Char(':'));
@@ -640,9 +379,9 @@ void ResultsWindow::chooseAgeSource()
 {
     bool sessionGroups = false;
     if (m_chkcboSession->selectionState() == SelectionState::One) {
-        const int groups = m_tables.sessionAgeGroupCount(
-            chosenMeet(1).value_or(0), m_sessions->current(QStringLiteral("Session")).toString(), chosenEventGroup(),
-            m_levels->current(QStringLiteral("Level")).toString());
+        const int groups =
+            m_tables.sessionAgeGroupCount(meet1(), m_sessions->current(QStringLiteral("Session")).toString(),
+                                          chosenEventGroup(), m_levels->current(QStringLiteral("Level")).toString());
         sessionGroups = ResultChoiceRules::useSessionAgeGroups(SelectionState::One, groups);
     }
     m_sessionAgeSource = sessionGroups;
@@ -659,15 +398,13 @@ void ResultsWindow::refreshAgeGroups()
 
 void ResultsWindow::refreshMeetAgeGroups()
 {
-    m_ageGrp->setRecords(m_tables.ageGroups(chosenMeet(1).value_or(0),
-                                            m_levels->current(QStringLiteral("Events")).toInt(),
+    m_ageGrp->setRecords(m_tables.ageGroups(meet1(), m_levels->current(QStringLiteral("Events")).toInt(),
                                             m_levels->current(QStringLiteral("Level")).toString()));
 }
 
 void ResultsWindow::refreshSessionAgeGroups()
 {
-    m_sessAgeGrp->setRecords(m_tables.ageGroups(chosenMeet(1).value_or(0),
-                                                m_levels->current(QStringLiteral("Events")).toInt(),
+    m_sessAgeGrp->setRecords(m_tables.ageGroups(meet1(), m_levels->current(QStringLiteral("Events")).toInt(),
                                                 m_levels->current(QStringLiteral("Level")).toString(),
                                                 m_sessions->current(QStringLiteral("Session")).toString()));
 }
@@ -675,7 +412,7 @@ void ResultsWindow::refreshSessionAgeGroups()
 void ResultsWindow::sessionsChanged()
 {
     refreshLevelList();
-    if (teamFieldIndex() != TeamNone && showsTeam())
+    if (teamIdsShown())
         refreshTeamIdList();
     chooseAgeSource();
     refreshAgeGroups();
@@ -683,7 +420,7 @@ void ResultsWindow::sessionsChanged()
 
 void ResultsWindow::levelsChanged()
 {
-    if (teamFieldIndex() != TeamNone && showsTeam())
+    if (teamIdsShown())
         refreshTeamIdList();
     const bool usesAgeDivisions = meetValue(m_mainMeetId, QStringLiteral("UseAgeDiv")).toBool();
     const bool locked = ResultChoiceRules::ageListLocked(m_chkcboLevels->selectionState(), usesAgeDivisions);
@@ -699,7 +436,7 @@ void ResultsWindow::refreshLevelList()
     m_levels->suspend();
     try {
         const QStringList sessions = narrowingTexts(m_chkcboSession, QStringLiteral("Session"));
-        m_levels->setRecords(m_tables.levels(chosenMeet(1).value_or(0), chosenEventGroup(), sessions));
+        m_levels->setRecords(m_tables.levels(meet1(), chosenEventGroup(), sessions));
     } catch (...) {
         m_levels->resume();
         throw;
@@ -709,72 +446,36 @@ void ResultsWindow::refreshLevelList()
 
 void ResultsWindow::refreshTeamIdList()
 {
-    const int field = teamFieldIndex();
-    if (field == TeamNone)
+    const int field = m_teamOptions->teamFieldIndex();
+    if (field == TeamOptionsBox::NoTeamField)
         return;
-    const QString column = QStringLiteral("Team%1").arg(field + 1);
     const QStringList sessions = narrowingTexts(m_chkcboSession, QStringLiteral("Session"));
     const QStringList levels = narrowingTexts(m_chkcboLevels, QStringLiteral("Level"));
-    // The column is set before the rows arrive, so that their arrival fills the list from it.
-    m_chkcboTeamID->setDataField(column);
-    m_teamIds->setRecords(m_tables.teamIds(field + 1, chosenMeet(1).value_or(0), chosenEventGroup(), sessions, levels));
+    m_teamOptions->showTeamIds(m_tables.teamIds(field + 1, meet1(), chosenEventGroup(), sessions, levels),
+                               QStringLiteral("Team%1").arg(field + 1));
 }
 
 void ResultsWindow::applyEnabling()
 {
     const ResultChoiceRules::Enabled on = ResultChoiceRules::enabled(eventChoice());
-    for (QWidget* control : std::initializer_list<QWidget*>{m_lblCount, m_lblAllCount, m_editCount, m_rgrpDesignate})
-        control->setEnabled(on.teamCount);
-    m_rgrpTeam->setEnabled(on.teamField);
-    m_editAA->setEnabled(on.allAroundCount);
-    m_lblAllAA->setEnabled(on.allAroundCount);
+    m_teamOptions->applyEnabled(on);
     for (QWidget* control : std::initializer_list<QWidget*>{m_chkFACannot, m_chkcboGyms, m_lblGym})
         control->setEnabled(on.gyms);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_lblSpecific, m_lblIdToUse, m_chkcboTeamID})
-        control->setEnabled(on.teamIds);
     if (on.teamIds)
         refreshTeamIdList();
     m_chk2Attempt->setEnabled(on.onlyTwoAttempts);
     m_chkIncExhib->setEnabled(on.includeExhibition);
 }
 
-void ResultsWindow::designationClicked()
-{
-    const int chosen = designation();
-    m_custom.writeInteger(QStringLiteral("TeamDesignate"), chosen);
-    if (chosen == ResultChoiceRules::ByAllAround) {
-        checkButton(m_team, TeamNone);
-        m_custom.writeInteger(QStringLiteral("TeamID"), TeamNone);
-    }
-    applyEnabling();
-}
-
-void ResultsWindow::teamFieldClicked()
-{
-    m_custom.writeInteger(QStringLiteral("TeamID"), teamFieldIndex());
-    applyEnabling();
-}
-
-void ResultsWindow::chainMeet(int meet, bool ticked)
-{
-    m_dblcboMeet[meet]->setEnabled(ticked);
-    m_editPct[meet]->setEnabled(ticked);
-    if (meet + 1 < 4) {
-        m_chkMeet[meet + 1]->setEnabled(ticked);
-        if (!ticked)
-            m_chkMeet[meet + 1]->setChecked(false);
-    }
-}
-
 bool ResultsWindow::validateMeets()
 {
-    for (QLineEdit* edit : {m_editPlaces, m_editCount, m_editAA})
-        if (edit->text().isEmpty())
-            edit->setText(QStringLiteral("0"));
+    if (m_editPlaces->text().isEmpty())
+        m_editPlaces->setText(QStringLiteral("0"));
+    m_teamOptions->fillEmptyCounts();
     QList<std::optional<int>> moreMeets;
-    for (int m = 1; m < 4; ++m)
-        moreMeets << (m_chkMeet[m]->isChecked() ? chosenMeet(m + 1) : std::nullopt);
-    if (ResultChoiceRules::meetsDiffer(chosenMeet(1).value_or(0), moreMeets))
+    for (int m = 2; m <= ResultMeetRows::Meets; ++m)
+        moreMeets << (m_meetRows->isUsed(m) ? m_meetRows->chosenMeet(m) : std::nullopt);
+    if (ResultChoiceRules::meetsDiffer(meet1(), moreMeets))
         return true;
     m_services.messages.showMessage(DifferentMeetsMessage);
     return false;
@@ -788,11 +489,11 @@ bool ResultsWindow::validateLine()
         m_services.messages.showMessage({QStringLiteral("Validation Error"), text, MessageIcon::Warning});
         return false;
     };
-    if (!chosenMeet(1) || m_dblcboEvents->currentIndex() < 0 || m_cboEvents->currentIndex() < 0)
+    if (!m_meetRows->chosenMeet(1) || m_dblcboEvents->currentIndex() < 0 || m_cboEvents->currentIndex() < 0)
         return refuse(QStringLiteral("Please choose a meet, an event group and an event"));
-    for (int m = 1; m < 4; ++m)
-        if (m_chkMeet[m]->isChecked() && !chosenMeet(m + 1))
-            return refuse(QStringLiteral("Please choose meet #%1 or untick it").arg(m + 1));
+    for (int m = 2; m <= ResultMeetRows::Meets; ++m)
+        if (m_meetRows->isUsed(m) && !m_meetRows->chosenMeet(m))
+            return refuse(QStringLiteral("Please choose meet #%1 or untick it").arg(m));
     if (!isUnitId(m_txtID->text()))
         return refuse(QStringLiteral("The unit ID must be two hexadecimal characters (0-9, A-F), or blank for "
                                      "every unit"));
@@ -804,12 +505,13 @@ bool ResultsWindow::validateLine()
 ResultSelection ResultsWindow::selection()
 {
     ResultSelection chosen;
-    chosen.meet1 = {chosenMeet(1).value_or(0), m_editPct[0]->value()};
-    for (int m = 1; m < 4; ++m)
-        if (m_chkMeet[m]->isChecked())
-            chosen.moreMeets[m - 1] = SelectedMeet{chosenMeet(m + 1).value_or(0), m_editPct[m]->value()};
-    chosen.meet1ScoreMethod = meetValue(chosenMeet(1), QStringLiteral("ScoreMethod")).toInt();
-    chosen.meet1InternationalStyle = meetValue(chosenMeet(1), QStringLiteral("InternationalStyle")).toBool();
+    chosen.meet1 = {meet1(), m_meetRows->percent(1)};
+    for (int m = 2; m <= ResultMeetRows::Meets; ++m)
+        if (m_meetRows->isUsed(m))
+            chosen.moreMeets[m - 2] = SelectedMeet{m_meetRows->chosenMeet(m).value_or(0), m_meetRows->percent(m)};
+    chosen.meet1ScoreMethod = meetValue(m_meetRows->chosenMeet(1), QStringLiteral("ScoreMethod")).toInt();
+    chosen.meet1InternationalStyle =
+        meetValue(m_meetRows->chosenMeet(1), QStringLiteral("InternationalStyle")).toBool();
     chosen.eventGroup = chosenEventGroup();
     chosen.twoScore = eventGroupValue(QStringLiteral("TwoScore")).toInt();
     chosen.numEvents = eventGroupValue(QStringLiteral("NumEvents")).toInt();
@@ -854,12 +556,14 @@ ResultSelection ResultsWindow::selection()
     chosen.onlyTwoAttempts = m_chk2Attempt->isChecked();
     chosen.includeExhibition = m_chkIncExhib->isChecked();
 
-    chosen.scoresToCount = m_editCount->text().toInt();
-    chosen.designation = TeamRankingRequest::Designation(designation());
-    chosen.teamField = teamFieldIndex() == TeamNone ? TeamRankingRequest::NoTeamField : teamFieldIndex() + 1;
-    if (chosen.teamField != TeamRankingRequest::NoTeamField && !m_chkcboTeamID->dataField().isEmpty())
-        chosen.teamIds = checkedTexts(m_chkcboTeamID, m_chkcboTeamID->dataField());
-    chosen.allAroundCount = m_editAA->text().toInt();
+    chosen.scoresToCount = m_teamOptions->scoresToCount();
+    chosen.designation = TeamRankingRequest::Designation(m_teamOptions->designation());
+    const int field = m_teamOptions->teamFieldIndex();
+    chosen.teamField = field == TeamOptionsBox::NoTeamField ? TeamRankingRequest::NoTeamField : field + 1;
+    if (chosen.teamField != TeamRankingRequest::NoTeamField)
+        if (const std::optional<CheckedItems<QString>> teamIds = m_teamOptions->chosenTeamIds())
+            chosen.teamIds = *teamIds;
+    chosen.allAroundCount = m_teamOptions->allAroundCount();
     return chosen;
 }
 
@@ -874,9 +578,7 @@ bool ResultsWindow::addLine()
         m_services.messages.showMessage({QStringLiteral("Validation Error"), error.message(), MessageIcon::Warning});
         return false;
     }
-    auto* line = new QListWidgetItem(requestLine(m_txtID->text(), m_editTitle->text(), body));
-    m_lstQueue->addItem(line);
-    line->setSelected(true);
+    m_queue->appendLine(requestLine(m_txtID->text(), m_editTitle->text(), body));
     return true;
 }
 
@@ -885,7 +587,7 @@ void ResultsWindow::add()
     if (!validateMeets() || !validateLine())
         return;
     addLine();
-    updateMoveButtons();
+    m_queue->updateMoveButtons();
 }
 
 void ResultsWindow::addEachEvent()
@@ -899,83 +601,22 @@ void ResultsWindow::addEachEvent()
             break;
     }
     m_cboEvents->setCurrentIndex(remembered);
-    updateMoveButtons();
-}
-
-void ResultsWindow::removeLines()
-{
-    for (int row = m_lstQueue->count() - 1; row >= 0; --row)
-        if (m_lstQueue->item(row)->isSelected())
-            delete m_lstQueue->takeItem(row);
-    updateMoveButtons();
-}
-
-void ResultsWindow::moveLine(int step)
-{
-    const QList<QListWidgetItem*> selected = m_lstQueue->selectedItems();
-    if (selected.isEmpty())
-        return;
-    int first = m_lstQueue->count();
-    for (QListWidgetItem* item : selected)
-        first = qMin(first, m_lstQueue->row(item));
-    const int target = first + step;
-    if (target < 0 || target >= m_lstQueue->count())
-        return;
-    QListWidgetItem* moved = m_lstQueue->takeItem(first);
-    m_lstQueue->insertItem(target, moved);
-    m_lstQueue->clearSelection();
-    moved->setSelected(true);
-    m_lstQueue->setCurrentItem(moved);
-}
-
-void ResultsWindow::updateMoveButtons()
-{
-    const bool one = !m_running && m_lstQueue->selectedItems().size() == 1;
-    m_sbtnUp->setEnabled(one);
-    m_sbtnDown->setEnabled(one);
-}
-
-void ResultsWindow::start()
-{
-    if (m_lstQueue->count() == 0)
-        return;
-    m_running = true;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_spinTime, m_btnStart, m_btnAdd, m_btnAddEvent,
-                                                            m_btnRemove, m_btnClear, m_btnClose, m_lstQueue})
-        control->setEnabled(false);
-    m_btnStop->setEnabled(true);
-    m_lstQueue->clearSelection();
-    updateMoveButtons();
-    m_cycle.restart();
-    m_timer1.setInterval(m_spinTime->value() * 1000);
-    m_timer1.start();
-}
-
-void ResultsWindow::stop()
-{
-    m_timer1.stop();
-    m_running = false;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_spinTime, m_btnStart, m_btnAdd, m_btnAddEvent,
-                                                            m_btnRemove, m_btnClear, m_btnClose, m_lstQueue})
-        control->setEnabled(true);
-    m_btnStop->setEnabled(false);
-    updateMoveButtons();
+    m_queue->updateMoveButtons();
 }
 
 void ResultsWindow::showNextScreen()
 {
-    m_timer1.stop();
-    if (!m_running || m_lstQueue->count() == 0)
-        return;
-    QStringList queue;
-    for (int row = 0; row < m_lstQueue->count(); ++row)
-        queue << m_lstQueue->item(row)->text();
-    // A failure leaves the timer off and the window running: Stop returns it to editing.
-    const int shown = m_cycle.fillNextScreen(queue, m_services.screen);
-    m_lstQueue->clearSelection();
-    m_lstQueue->item(shown)->setSelected(true);
-    m_services.commands.queueResults(requestField(queue.at(shown), RequestField::UnitId));
-    m_timer1.start();
+    m_queue->showNextScreen();
+}
+
+QTimer& ResultsWindow::cycleTimer()
+{
+    return m_queue->cycleTimer();
+}
+
+bool ResultsWindow::isRunning() const
+{
+    return m_queue->isRunning();
 }
 
 void ResultsWindow::clearUnits()
@@ -987,7 +628,7 @@ void ResultsWindow::closeEvent(QCloseEvent* event)
 {
     clearUnits();
     m_busy = true;
-    m_timer1.stop();
+    m_queue->cycleTimer().stop();
     event->accept();
 }
 

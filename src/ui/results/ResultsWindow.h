@@ -3,26 +3,18 @@
 #include "core/SettingsKey.h"
 #include "results/ResultChoiceRules.h"
 #include "results/ResultChoiceTables.h"
-#include "results/ResultComputation.h"
 #include "results/ResultRequestBuilder.h"
-#include "results/ResultScreenCycle.h"
 #include "results/ResultSelection.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QSpinBox;
-class QToolButton;
+class QTimer;
 
 namespace lumivane {
 
@@ -31,6 +23,9 @@ class Database;
 class DisplayCommands;
 class OperatorMessages;
 class RecordListModel;
+class ResultMeetRows;
+class ResultQueuePanel;
+class TeamOptionsBox;
 struct ResultsScreen;
 
 // What the results window reads, writes and asks through.
@@ -45,8 +40,11 @@ struct ResultsWindowServices {
 // "Display Results": the operator composes result screens (meets, event group, event,
 // all-around or teams, sessions, levels, age groups, gyms, team IDs, places, title, unit),
 // queues each as a result request line, and Start shows the queue's screens on the display
-// units one by one, round and round until Stop. The choices and the computation are the
-// results core's; this window reads its controls, calls the core and shows the outcome.
+// units one by one, round and round until Stop. The window keeps the choices, how they
+// follow each other and the selection they make; the meets, the team options and the queue
+// with its cycle are parts of their own (ResultMeetRows, TeamOptionsBox, ResultQueuePanel).
+// The choices and the computation are the results core's; the window reads its controls,
+// calls the core and shows the outcome.
 class ResultsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -60,8 +58,8 @@ public:
     // cycle with the window still running and passes on to the application's handler.
     void showNextScreen();
     // The cycle's timer, stopped by the main window when the server connection is lost.
-    QTimer& cycleTimer() { return m_timer1; }
-    bool isRunning() const { return m_running; }
+    QTimer& cycleTimer();
+    bool isRunning() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,10 +67,8 @@ protected:
 
 private:
     void buildControls();
-    QWidget* buildMeetRows();
     QWidget* buildSelectionRows();
-    QWidget* buildTeamOptions();
-    QWidget* buildQueueRows();
+    QWidget* buildScreenOptions();
     void connectControls();
     void createData(std::optional<int> mainMeetId);
 
@@ -90,42 +86,28 @@ private:
     void reloadUnlessBusy(CheckedComboBox* combo);
     void reloadAgesFrom(const RecordListModel* source);
     void applyEnabling();
-    void designationClicked();
-    void teamFieldClicked();
-    void chainMeet(int meet, bool ticked);
 
-    // The queue.
+    // Queueing.
     bool validateMeets();
     bool validateLine();
     bool addLine();
     void add();
     void addEachEvent();
-    void removeLines();
-    void moveLine(int step);
-    void updateMoveButtons();
-    void start();
-    void stop();
     void clearUnits();
 
     ResultSelection selection();
     ResultChoiceRules::EventChoice eventChoice() const;
-    std::optional<int> chosenMeet(int meet) const;
+    int meet1() const;
     int chosenEventGroup() const;
     QVariant meetValue(std::optional<int> meetId, const QString& column) const;
     QVariant eventGroupValue(const QString& column) const;
     bool showsTeam() const;
-    int designation() const;
-    int teamFieldIndex() const;
+    bool teamIdsShown() const;
 
     ResultsWindowServices m_services;
-    SettingsKey m_custom;
     ResultChoiceTables m_tables;
-    ResultComputation m_computation;
     ResultRequestBuilder m_builder;
-    ResultScreenCycle m_cycle;
-    QTimer m_timer1;
     bool m_busy = true;
-    bool m_running = false;
     bool m_placed = false; // centred on the screen when first shown
     bool m_sessionAgeSource = false;
     std::optional<int> m_mainMeetId;
@@ -137,11 +119,8 @@ private:
     RecordListModel* m_levels = nullptr;
     RecordListModel* m_ageGrp = nullptr;
     RecordListModel* m_sessAgeGrp = nullptr;
-    RecordListModel* m_teamIds = nullptr;
 
-    QComboBox* m_dblcboMeet[4] = {};
-    QSpinBox* m_editPct[4] = {};
-    QCheckBox* m_chkMeet[4] = {}; // [0] unused: meet 1 is always used
+    ResultMeetRows* m_meetRows = nullptr;
     QComboBox* m_dblcboEvents = nullptr;
     QComboBox* m_cboEvents = nullptr;
     CheckedComboBox* m_chkcboSession = nullptr;
@@ -151,18 +130,7 @@ private:
     CheckedComboBox* m_chkcboGyms = nullptr;
     QLabel* m_lblGym = nullptr;
     QPushButton* m_btnAddEvent = nullptr;
-    QGroupBox* m_rgrpDesignate = nullptr;
-    QButtonGroup* m_designate = nullptr;
-    QGroupBox* m_rgrpTeam = nullptr;
-    QButtonGroup* m_team = nullptr;
-    CheckedComboBox* m_chkcboTeamID = nullptr;
-    QLabel* m_lblSpecific = nullptr;
-    QLabel* m_lblIdToUse = nullptr;
-    QLineEdit* m_editAA = nullptr;
-    QLabel* m_lblAllAA = nullptr;
-    QLineEdit* m_editCount = nullptr;
-    QLabel* m_lblCount = nullptr;
-    QLabel* m_lblAllCount = nullptr;
+    TeamOptionsBox* m_teamOptions = nullptr;
     QLineEdit* m_editPlaces = nullptr;
     QLineEdit* m_txtID = nullptr;
     QLineEdit* m_editTitle = nullptr;
@@ -170,16 +138,7 @@ private:
     QCheckBox* m_chk2Attempt = nullptr;
     QCheckBox* m_chkNCAA = nullptr;
     QCheckBox* m_chkIncExhib = nullptr;
-    QPushButton* m_btnAdd = nullptr;
-    QPushButton* m_btnRemove = nullptr;
-    QToolButton* m_sbtnUp = nullptr;
-    QToolButton* m_sbtnDown = nullptr;
-    QListWidget* m_lstQueue = nullptr;
-    QSpinBox* m_spinTime = nullptr;
-    QPushButton* m_btnStart = nullptr;
-    QPushButton* m_btnStop = nullptr;
-    QPushButton* m_btnClear = nullptr;
-    QPushButton* m_btnClose = nullptr;
+    ResultQueuePanel* m_queue = nullptr;
 };
 
 } // namespace lumivane
