@@ -58,12 +58,11 @@ QCheckBox* checkBox(const QString& objectName, const QString& caption)
     return box;
 }
 
-CheckedComboBox* checkedCombo(const QString& objectName, RecordListModel* records, const QString& dataField)
+CheckedComboBox* checkedCombo(const QString& objectName, QAbstractItemModel* model)
 {
     auto* combo = new CheckedComboBox;
     combo->setObjectName(objectName);
-    combo->setRecords(records);
-    combo->setDataField(dataField);
+    combo->setModel(model);
     return combo;
 }
 

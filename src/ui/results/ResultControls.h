@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -14,7 +15,6 @@ class QSpinBox;
 namespace lumivane {
 
 class CheckedComboBox;
-class RecordListModel;
 
 // The controls of the results window and its parts, made with their object names.
 namespace ResultControls {
@@ -26,8 +26,8 @@ QLineEdit* digitsEdit(const QString& objectName, int digits);
 QSpinBox* spin(const QString& objectName, int minimum, int maximum, int value);
 QPushButton* button(const QString& objectName, const QString& caption);
 QCheckBox* checkBox(const QString& objectName, const QString& caption);
-// A checked drop-down over the data field of the records.
-CheckedComboBox* checkedCombo(const QString& objectName, RecordListModel* records, const QString& dataField);
+// A checked drop-down over the rows of the model.
+CheckedComboBox* checkedCombo(const QString& objectName, QAbstractItemModel* model);
 // A titled group of radio buttons laid out in `columns` columns; `group` gets the buttons,
 // their ids the item indexes.
 QGroupBox* radioGroup(const QString& objectName, const QString& caption, const QStringList& items, int columns,

@@ -2,7 +2,6 @@
 
 #include "ui/results/ResultControls.h"
 #include "ui/widgets/Accessibility.h"
-#include "ui/widgets/RecordListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,14 +52,13 @@ ResultMeetRows::ResultMeetRows(QWidget* parent) : QWidget(parent)
     connect(m_dblcboMeet[0], &QComboBox::currentIndexChanged, this, &ResultMeetRows::meet1Chosen);
 }
 
-void ResultMeetRows::showMeets(const RecordListModel& meets, std::optional<int> shown)
+void ResultMeetRows::showMeets(const QList<ResultMeetRow>& meets, std::optional<int> shown)
 {
     for (QComboBox* list : m_dblcboMeet) {
         const QSignalBlocker quiet(list);
         list->clear();
-        for (int row = 0; row < meets.rowCount(); ++row)
-            list->addItem(meets.value(row, QStringLiteral("Name")).toString(),
-                          meets.value(row, QStringLiteral("MeetID")));
+        for (const ResultMeetRow& meet : meets)
+            list->addItem(meet.Name, meet.MeetID);
         list->setCurrentIndex(shown ? list->findData(*shown) : -1);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultChoiceTables.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -8,8 +10,6 @@ class QComboBox;
 class QSpinBox;
 
 namespace lumivane {
-
-class RecordListModel;
 
 // The results window's meets: meet 1 and, each used while its box is ticked, meets 2 to 4,
 // each with its share in percent. A box can be ticked only while the one before is, and
@@ -22,7 +22,7 @@ public:
     explicit ResultMeetRows(QWidget* parent = nullptr);
 
     // Lists the meets in every row and shows `shown` in each (nothing when it is none).
-    void showMeets(const RecordListModel& meets, std::optional<int> shown);
+    void showMeets(const QList<ResultMeetRow>& meets, std::optional<int> shown);
     // Shows this meet as meet 1; meet1Chosen() follows also when it was shown already.
     void chooseMeet1(int meetId);
 

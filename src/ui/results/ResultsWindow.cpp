@@ -9,7 +9,7 @@
 #include "ui/results/TeamOptionsBox.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/CheckedComboBox.h"
-#include "ui/widgets/RecordListModel.h"
+#include "ui/widgets/ChoiceListModel.h"
 #include "units/DisplayCommands.h"
 
 #include <QCheckBox>
@@ -42,22 +42,16 @@ bool isUnitId(const QString& text)
     return unitId.match(text).hasMatch();
 }
 
-// The values of a checked drop-down that narrow a result: the chosen ones when one or several
-// (not all) are checked.
-CheckedItems<QString> checkedTexts(CheckedComboBox* combo, const QString& column)
+// The values that narrow a list of choices: the checked ones when one or several (not all)
+// are checked.
+QStringList narrowing(const CheckedItems<QString>& items)
 {
-    CheckedItems<QString> items;
-    items.all = combo->selectionState() == SelectionState::All;
-    if (combo->selectionState() == SelectionState::One || combo->selectionState() == SelectionState::Several)
-        for (const QVariant& value : combo->checkedValues(column))
-            items.values << value.toString();
-    return items;
+    return items.narrows() ? items.values : QStringList();
 }
 
-QStringList narrowingTexts(CheckedComboBox* combo, const QString& column)
+QString levelName(const LevelRow& level)
 {
-    const CheckedItems<QString> items = checkedTexts(combo, column);
-    return items.narrows() ? items.values : QStringList();
+    return level.Level;
 }
 
 } // namespace
@@ -70,13 +64,10 @@ ResultsWindow::ResultsWindow(ResultsWindowServices services, std::optional<int> 
     setWindowTitle(QStringLiteral("Display Results"));
     announceAsWindow(staticMetaObject);
 
-    m_meets = new RecordListModel(this);
-    m_events = new RecordListModel(this);
-    m_sessions = new RecordListModel(this);
-    m_gymAttend = new RecordListModel(this);
-    m_levels = new RecordListModel(this);
-    m_ageGrp = new RecordListModel(this);
-    m_sessAgeGrp = new RecordListModel(this);
+    m_sessions = new ChoiceListModel<QString>([](const QString& session) { return session; }, this);
+    m_gymAttend = new ChoiceListModel<AttendingGymRow>([](const AttendingGymRow& gym) { return gym.Short_Name; }, this);
+    m_levels = new ChoiceListModel<LevelRow>(levelName, this);
+    m_ageGroups = new ChoiceListModel<AgeGroupRecord>([](const AgeGroupRecord& group) { return group.Name; }, this);
 
     buildControls();
     connectControls();
@@ -117,11 +108,11 @@ QWidget* ResultsWindow::buildSelectionRows()
     m_cboEvents = new QComboBox;
     m_cboEvents->setObjectName(QStringLiteral("cboEvents"));
     m_cboEvents->setMaxVisibleItems(EventRows);
-    m_chkcboSession = checkedCombo(QStringLiteral("chkcboSession"), m_sessions, QStringLiteral("Session"));
-    m_chkcboLevels = checkedCombo(QStringLiteral("chkcboLevels"), m_levels, QStringLiteral("Level"));
+    m_chkcboSession = checkedCombo(QStringLiteral("chkcboSession"), m_sessions);
+    m_chkcboLevels = checkedCombo(QStringLiteral("chkcboLevels"), m_levels);
     m_lblLevel = label(QStringLiteral("Level:"), QStringLiteral("lblLevel"));
-    m_chkcboAges = checkedCombo(QStringLiteral("chkcboAges"), m_ageGrp, QStringLiteral("Name"));
-    m_chkcboGyms = checkedCombo(QStringLiteral("chkcboGyms"), m_gymAttend, QStringLiteral("Short_Name"));
+    m_chkcboAges = checkedCombo(QStringLiteral("chkcboAges"), m_ageGroups);
+    m_chkcboGyms = checkedCombo(QStringLiteral("chkcboGyms"), m_gymAttend);
     m_lblGym = label(QStringLiteral("Gym:"), QStringLiteral("lblGym"));
     m_btnAddEvent = button(QStringLiteral("btnAddEvent"), QStringLiteral("Add Each Event"));
 
@@ -202,18 +193,12 @@ void ResultsWindow::connectControls()
     connect(m_meetRows, &ResultMeetRows::meet1Chosen, this, &ResultsWindow::meet1Changed);
     connect(m_dblcboEvents, &QComboBox::currentIndexChanged, this, &ResultsWindow::eventGroupChanged);
     connect(m_cboEvents, &QComboBox::currentIndexChanged, this, &ResultsWindow::applyEnabling);
-    connect(m_sessions, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboSession); });
-    connect(m_gymAttend, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboGyms); });
-    connect(m_levels, &RecordListModel::recordsChanged, this, [this] { reloadUnlessBusy(m_chkcboLevels); });
-    connect(m_ageGrp, &RecordListModel::recordsChanged, this, [this] { reloadAgesFrom(m_ageGrp); });
-    connect(m_sessAgeGrp, &RecordListModel::recordsChanged, this, [this] { reloadAgesFrom(m_sessAgeGrp); });
-    // The age groups follow the current level (and session) as details follow their master.
-    connect(m_levels, &RecordListModel::recordsChanged, this, &ResultsWindow::refreshMeetAgeGroups);
-    connect(m_levels, &RecordListModel::recordsChanged, this, &ResultsWindow::refreshSessionAgeGroups);
-    connect(m_sessions, &RecordListModel::recordsChanged, this, &ResultsWindow::refreshSessionAgeGroups);
-
+    // Master and details: sessions -> levels -> age groups. A change of sessions reads the
+    // levels again, whose list then reloads and reports a change of levels; a change of levels
+    // sets the age list's lock, then shows the age groups of the level (and session) chosen.
     connect(m_chkcboSession, &CheckedComboBox::selectChange, this, &ResultsWindow::sessionsChanged);
     connect(m_chkcboLevels, &CheckedComboBox::selectChange, this, &ResultsWindow::levelsChanged);
+    connect(m_chkcboLevels, &CheckedComboBox::selectChange, this, &ResultsWindow::refreshAgeGroups);
     connect(m_teamOptions, &TeamOptionsBox::teamChoiceChanged, this, &ResultsWindow::applyEnabling);
     // Also when the main window's meet ticks it.
     connect(m_chkNCAA, &QCheckBox::toggled, this, &ResultsWindow::applyEnabling);
@@ -229,32 +214,24 @@ void ResultsWindow::connectControls()
 
 void ResultsWindow::createData(std::optional<int> mainMeetId)
 {
-    m_busy = true;
     m_editPlaces->setText(QStringLiteral("0"));
-    m_meets->setRecords(m_tables.meets());
-    m_chkNCAA->setChecked(meetValue(mainMeetId, QStringLiteral("NCAAMode")).toBool());
-    m_meetRows->showMeets(*m_meets, mainMeetId);
-    m_sessionAgeSource = false;
-    m_chkcboAges->setRecords(m_ageGrp);
-    m_events->setRecords(m_tables.eventGroups());
+    m_meets = m_tables.meets();
+    const ResultMeetRow* mainMeet = findMeet(mainMeetId);
+    m_chkNCAA->setChecked(mainMeet && mainMeet->NCAAMode);
+    m_meetRows->showMeets(m_meets, mainMeetId);
+    m_eventGroups = m_tables.eventGroups();
     {
         const QSignalBlocker quiet(m_dblcboEvents);
-        for (int row = 0; row < m_events->rowCount(); ++row)
-            m_dblcboEvents->addItem(m_events->value(row, QStringLiteral("Group")).toString(),
-                                    m_events->value(row, QStringLiteral("EventID")));
+        for (const ResultEventGroupRow& group : std::as_const(m_eventGroups))
+            m_dblcboEvents->addItem(group.Group, group.EventID);
         m_dblcboEvents->setCurrentIndex(-1);
     }
-    m_gymAttend->setRecords(m_tables.attendingGyms(meet1()));
-    m_sessions->setRecords(m_tables.sessions(meet1()));
-    m_dblcboEvents->setCurrentIndex(
-        m_dblcboEvents->findData(meetValue(mainMeetId, QStringLiteral("Def_EventID")).toInt()));
+    m_gymAttend->setRows(m_tables.attendingGyms(meet1()));
+    m_sessions->setRows(m_tables.sessions(meet1()));
+    m_dblcboEvents->setCurrentIndex(m_dblcboEvents->findData(mainMeet ? mainMeet->Def_EventID : 0));
     m_txtID->setText(QStringLiteral("F1"));
-    m_busy = false;
 
-    m_chkcboGyms->reloadItems(true);
-    m_chkcboAges->reloadItems(true);
-    m_chkcboSession->reloadItems(true);
-    if (!meetValue(mainMeetId, QStringLiteral("UseAgeDiv")).toBool()) {
+    if (!mainMeet || !mainMeet->UseAgeDiv) {
         m_chkcboAges->setAllLocked(true);
         m_chkcboAges->setEnabled(false);
     }
@@ -271,20 +248,20 @@ void ResultsWindow::showEvent(QShowEvent* event)
         move(shownOn->availableGeometry().center() - rect().center());
 }
 
-QVariant ResultsWindow::meetValue(std::optional<int> meetId, const QString& column) const
+const ResultMeetRow* ResultsWindow::findMeet(std::optional<int> meetId) const
 {
     if (!meetId)
-        return {};
-    for (int row = 0; row < m_meets->rowCount(); ++row)
-        if (m_meets->value(row, QStringLiteral("MeetID")).toInt() == *meetId)
-            return m_meets->value(row, column);
-    return {};
+        return nullptr;
+    for (const ResultMeetRow& meet : m_meets)
+        if (meet.MeetID == *meetId)
+            return &meet;
+    return nullptr;
 }
 
-QVariant ResultsWindow::eventGroupValue(const QString& column) const
+const ResultEventGroupRow* ResultsWindow::chosenGroup() const
 {
     const int row = m_dblcboEvents->currentIndex();
-    return row < 0 ? QVariant() : m_events->value(row, column);
+    return row < 0 || row >= m_eventGroups.size() ? nullptr : &m_eventGroups.at(row);
 }
 
 int ResultsWindow::meet1() const
@@ -294,7 +271,32 @@ int ResultsWindow::meet1() const
 
 int ResultsWindow::chosenEventGroup() const
 {
-    return eventGroupValue(QStringLiteral("EventID")).toInt();
+    const ResultEventGroupRow* group = chosenGroup();
+    return group ? group->EventID : 0;
+}
+
+CheckedItems<QString> ResultsWindow::chosenSessions() const
+{
+    return checkedItems(*m_chkcboSession, *m_sessions);
+}
+
+CheckedItems<QString> ResultsWindow::chosenLevels() const
+{
+    return checkedItems(*m_chkcboLevels, *m_levels, levelName);
+}
+
+std::optional<QString> ResultsWindow::oneSession() const
+{
+    if (m_chkcboSession->selectionState() != SelectionState::One)
+        return std::nullopt;
+    return m_sessions->row(m_chkcboSession->checkedRows().constFirst());
+}
+
+std::optional<LevelRow> ResultsWindow::oneLevel() const
+{
+    if (m_chkcboLevels->selectionState() != SelectionState::One)
+        return std::nullopt;
+    return m_levels->row(m_chkcboLevels->checkedRows().constFirst());
 }
 
 bool ResultsWindow::showsTeam() const
@@ -312,7 +314,7 @@ ResultChoiceRules::EventChoice ResultsWindow::eventChoice() const
     ResultChoiceRules::EventChoice choice;
     choice.eventIndex = m_cboEvents->currentIndex();
     choice.numEvents = qMax(0, m_cboEvents->count() - 2);
-    choice.twoScore = eventGroupValue(QStringLiteral("TwoScore")).toInt();
+    choice.twoScore = chosenGroup() ? chosenGroup()->TwoScore : 0;
     choice.designation = m_teamOptions->designation();
     choice.teamFieldNone = m_teamOptions->teamFieldIndex() == TeamOptionsBox::NoTeamField;
     choice.ncaaMode = m_chkNCAA->isChecked();
@@ -322,22 +324,23 @@ ResultChoiceRules::EventChoice ResultsWindow::eventChoice() const
 void ResultsWindow::syncMeet(int meetId)
 {
     m_mainMeetId = meetId;
-    m_chkNCAA->setChecked(meetValue(meetId, QStringLiteral("NCAAMode")).toBool());
+    const ResultMeetRow* meet = findMeet(meetId);
+    m_chkNCAA->setChecked(meet && meet->NCAAMode);
     m_meetRows->chooseMeet1(meetId);
 }
 
 void ResultsWindow::meet1Changed()
 {
-    if (m_busy)
+    if (m_closed)
         return;
-    const std::optional<int> meet = m_meetRows->chosenMeet(1);
-    const int group = m_dblcboEvents->findData(meetValue(meet, QStringLiteral("Def_EventID")).toInt());
+    const ResultMeetRow* meet = findMeet(m_meetRows->chosenMeet(1));
+    const int group = m_dblcboEvents->findData(meet ? meet->Def_EventID : 0);
     if (group == m_dblcboEvents->currentIndex())
         eventGroupChanged();
     else
         m_dblcboEvents->setCurrentIndex(group);
-    m_sessions->setRecords(m_tables.sessions(meet1()));
-    m_gymAttend->setRecords(m_tables.attendingGyms(meet1()));
+    m_sessions->setRows(m_tables.sessions(meet1()));
+    m_gymAttend->setRows(m_tables.attendingGyms(meet1()));
 }
 
 void ResultsWindow::eventGroupChanged()
@@ -345,16 +348,16 @@ void ResultsWindow::eventGroupChanged()
     refreshLevelList();
     if (teamIdsShown())
         refreshTeamIdList();
-    const QString levelName = eventGroupValue(QStringLiteral("Level_Name")).toString();
-    m_lblLevel->setText(m_events->rowCount() == 0 ? QStringLiteral("Level:") : levelName + QLatin1Char(':'));
+    const ResultEventGroupRow* group = chosenGroup();
+    const QString levelsCalled = group ? group->Level_Name : QString();
+    m_lblLevel->setText(m_eventGroups.isEmpty() ? QStringLiteral("Level:") : levelsCalled + QLatin1Char(':'));
     labelControl(m_lblLevel, m_chkcboLevels);
 
     const QSignalBlocker quiet(m_cboEvents);
     m_cboEvents->clear();
-    const int numEvents = qBound(0, eventGroupValue(QStringLiteral("NumEvents")).toInt(), 6);
-    if (m_dblcboEvents->currentIndex() >= 0) {
-        for (int event = 1; event <= numEvents; ++event)
-            m_cboEvents->addItem(eventGroupValue(QStringLiteral("Event%1").arg(event)).toString());
+    if (group) {
+        for (int event = 0; event < qBound(0, group->NumEvents, MaxEvents); ++event)
+            m_cboEvents->addItem(group->EventNames.at(event));
         m_cboEvents->addItem(QStringLiteral("AA"));
         m_cboEvents->addItem(QStringLiteral("Team"));
         m_cboEvents->setCurrentIndex(0);
@@ -362,51 +365,22 @@ void ResultsWindow::eventGroupChanged()
     applyEnabling();
 }
 
-void ResultsWindow::reloadUnlessBusy(CheckedComboBox* combo)
-{
-    if (!m_busy && !combo->isLoading())
-        combo->reloadItems(true);
-}
-
-void ResultsWindow::reloadAgesFrom(const RecordListModel* source)
-{
-    const bool bound = (source == m_sessAgeGrp) == m_sessionAgeSource;
-    if (bound)
-        reloadUnlessBusy(m_chkcboAges);
-}
-
-void ResultsWindow::chooseAgeSource()
-{
-    bool sessionGroups = false;
-    if (m_chkcboSession->selectionState() == SelectionState::One) {
-        const int groups =
-            m_tables.sessionAgeGroupCount(meet1(), m_sessions->current(QStringLiteral("Session")).toString(),
-                                          chosenEventGroup(), m_levels->current(QStringLiteral("Level")).toString());
-        sessionGroups = ResultChoiceRules::useSessionAgeGroups(SelectionState::One, groups);
-    }
-    m_sessionAgeSource = sessionGroups;
-    m_chkcboAges->setRecords(sessionGroups ? m_sessAgeGrp : m_ageGrp);
-}
-
+// The meet's age groups of the one chosen level, or that session's own when one session is
+// chosen and has groups of its own for the level; none unless exactly one level is chosen.
 void ResultsWindow::refreshAgeGroups()
 {
-    if (m_sessionAgeSource)
-        refreshSessionAgeGroups();
-    else
-        refreshMeetAgeGroups();
-}
-
-void ResultsWindow::refreshMeetAgeGroups()
-{
-    m_ageGrp->setRecords(m_tables.ageGroups(meet1(), m_levels->current(QStringLiteral("Events")).toInt(),
-                                            m_levels->current(QStringLiteral("Level")).toString()));
-}
-
-void ResultsWindow::refreshSessionAgeGroups()
-{
-    m_sessAgeGrp->setRecords(m_tables.ageGroups(meet1(), m_levels->current(QStringLiteral("Events")).toInt(),
-                                                m_levels->current(QStringLiteral("Level")).toString(),
-                                                m_sessions->current(QStringLiteral("Session")).toString()));
+    const std::optional<LevelRow> level = oneLevel();
+    if (!level) {
+        m_ageGroups->setRows({});
+        return;
+    }
+    std::optional<QString> session = oneSession();
+    if (session) {
+        const int groups = m_tables.sessionAgeGroupCount(meet1(), *session, chosenEventGroup(), level->Level);
+        if (!ResultChoiceRules::useSessionAgeGroups(SelectionState::One, groups))
+            session.reset();
+    }
+    m_ageGroups->setRows(m_tables.ageGroups(meet1(), level->Events, level->Level, session));
 }
 
 void ResultsWindow::sessionsChanged()
@@ -414,34 +388,22 @@ void ResultsWindow::sessionsChanged()
     refreshLevelList();
     if (teamIdsShown())
         refreshTeamIdList();
-    chooseAgeSource();
-    refreshAgeGroups();
 }
 
 void ResultsWindow::levelsChanged()
 {
     if (teamIdsShown())
         refreshTeamIdList();
-    const bool usesAgeDivisions = meetValue(m_mainMeetId, QStringLiteral("UseAgeDiv")).toBool();
-    const bool locked = ResultChoiceRules::ageListLocked(m_chkcboLevels->selectionState(), usesAgeDivisions);
+    const ResultMeetRow* mainMeet = findMeet(m_mainMeetId);
+    const bool locked =
+        ResultChoiceRules::ageListLocked(m_chkcboLevels->selectionState(), mainMeet && mainMeet->UseAgeDiv);
     m_chkcboAges->setAllLocked(locked);
     m_chkcboAges->setEnabled(!locked);
-    if (m_chkcboSession->selectionState() == SelectionState::One)
-        chooseAgeSource();
-    refreshAgeGroups();
 }
 
 void ResultsWindow::refreshLevelList()
 {
-    m_levels->suspend();
-    try {
-        const QStringList sessions = narrowingTexts(m_chkcboSession, QStringLiteral("Session"));
-        m_levels->setRecords(m_tables.levels(meet1(), chosenEventGroup(), sessions));
-    } catch (...) {
-        m_levels->resume();
-        throw;
-    }
-    m_levels->resume();
+    m_levels->setRows(m_tables.levels(meet1(), chosenEventGroup(), narrowing(chosenSessions())));
 }
 
 void ResultsWindow::refreshTeamIdList()
@@ -449,10 +411,8 @@ void ResultsWindow::refreshTeamIdList()
     const int field = m_teamOptions->teamFieldIndex();
     if (field == TeamOptionsBox::NoTeamField)
         return;
-    const QStringList sessions = narrowingTexts(m_chkcboSession, QStringLiteral("Session"));
-    const QStringList levels = narrowingTexts(m_chkcboLevels, QStringLiteral("Level"));
-    m_teamOptions->showTeamIds(m_tables.teamIds(field + 1, meet1(), chosenEventGroup(), sessions, levels),
-                               QStringLiteral("Team%1").arg(field + 1));
+    m_teamOptions->showTeamIds(m_tables.teamIds(field + 1, meet1(), chosenEventGroup(), narrowing(chosenSessions()),
+                                                narrowing(chosenLevels())));
 }
 
 void ResultsWindow::applyEnabling()
@@ -509,12 +469,15 @@ ResultSelection ResultsWindow::selection()
     for (int m = 2; m <= ResultMeetRows::Meets; ++m)
         if (m_meetRows->isUsed(m))
             chosen.moreMeets[m - 2] = SelectedMeet{m_meetRows->chosenMeet(m).value_or(0), m_meetRows->percent(m)};
-    chosen.meet1ScoreMethod = meetValue(m_meetRows->chosenMeet(1), QStringLiteral("ScoreMethod")).toInt();
-    chosen.meet1InternationalStyle =
-        meetValue(m_meetRows->chosenMeet(1), QStringLiteral("InternationalStyle")).toBool();
-    chosen.eventGroup = chosenEventGroup();
-    chosen.twoScore = eventGroupValue(QStringLiteral("TwoScore")).toInt();
-    chosen.numEvents = eventGroupValue(QStringLiteral("NumEvents")).toInt();
+    if (const ResultMeetRow* meet = findMeet(m_meetRows->chosenMeet(1))) {
+        chosen.meet1ScoreMethod = meet->ScoreMethod;
+        chosen.meet1InternationalStyle = meet->InternationalStyle;
+    }
+    if (const ResultEventGroupRow* group = chosenGroup()) {
+        chosen.eventGroup = group->EventID;
+        chosen.twoScore = group->TwoScore;
+        chosen.numEvents = group->NumEvents;
+    }
 
     const ResultChoiceRules::EventChoice event = eventChoice();
     chosen.choice = ResultChoiceRules::isTeam(event)        ? ResultSelection::Choice::Team
@@ -523,32 +486,13 @@ ResultSelection ResultsWindow::selection()
     chosen.eventIndex = event.eventIndex;
     chosen.eventName = m_cboEvents->currentText();
 
-    chosen.levels = checkedTexts(m_chkcboLevels, QStringLiteral("Level"));
-    const CheckedItems<QString> gyms = checkedTexts(m_chkcboGyms, QStringLiteral("GymID"));
-    chosen.gyms.all = gyms.all;
-    for (const QString& gym : gyms.values)
-        chosen.gyms.values << gym.toInt();
-    chosen.sessions = checkedTexts(m_chkcboSession, QStringLiteral("Session"));
-    const SelectionState ages = m_chkcboAges->selectionState();
-    chosen.ageGroups.all = ages == SelectionState::All;
-    if (ages == SelectionState::One || ages == SelectionState::Several) {
-        RecordListModel* groups = m_chkcboAges->records();
-        for (int i = 0; i < m_chkcboAges->count(); ++i) {
-            if (!m_chkcboAges->isItemChecked(i))
-                continue;
-            m_chkcboAges->locateItem(i);
-            AgeGroupRecord group;
-            group.Name = groups->current(QStringLiteral("Name")).toString();
-            group.Use_Dates = groups->current(QStringLiteral("Use_Dates")).toBool();
-            group.Start_Date = groups->current(QStringLiteral("Start_Date")).toDate();
-            group.End_Date = groups->current(QStringLiteral("End_Date")).toDate();
-            group.Low_Age = groups->current(QStringLiteral("Low_Age")).toInt();
-            group.High_Age = groups->current(QStringLiteral("High_Age")).toInt();
-            chosen.ageGroups.values << group;
-        }
-        chosen.ageDate = m_tables.ageDate(chosen.eventGroup, m_levels->current(QStringLiteral("Level")).toString(),
-                                          chosen.meet1.meetId);
-    }
+    chosen.levels = chosenLevels();
+    chosen.gyms = checkedItems(*m_chkcboGyms, *m_gymAttend, [](const AttendingGymRow& gym) { return gym.GymID; });
+    chosen.sessions = chosenSessions();
+    chosen.ageGroups = checkedItems(*m_chkcboAges, *m_ageGroups);
+    if (chosen.ageGroups.narrows())
+        chosen.ageDate =
+            m_tables.ageDate(chosen.eventGroup, oneLevel().value_or(LevelRow()).Level, chosen.meet1.meetId);
 
     chosen.places = m_editPlaces->text().toInt();
     chosen.faCannotPlace = m_chkFACannot->isChecked();
@@ -627,7 +571,7 @@ void ResultsWindow::clearUnits()
 void ResultsWindow::closeEvent(QCloseEvent* event)
 {
     clearUnits();
-    m_busy = true;
+    m_closed = true;
     m_queue->cycleTimer().stop();
     event->accept();
 }

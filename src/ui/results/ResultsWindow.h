@@ -22,7 +22,8 @@ class CheckedComboBox;
 class Database;
 class DisplayCommands;
 class OperatorMessages;
-class RecordListModel;
+template <typename Row>
+class ChoiceListModel;
 class ResultMeetRows;
 class ResultQueuePanel;
 class TeamOptionsBox;
@@ -77,14 +78,9 @@ private:
     void eventGroupChanged();
     void sessionsChanged();
     void levelsChanged();
-    void chooseAgeSource();
     void refreshAgeGroups();
-    void refreshMeetAgeGroups();
-    void refreshSessionAgeGroups();
     void refreshLevelList();
     void refreshTeamIdList();
-    void reloadUnlessBusy(CheckedComboBox* combo);
-    void reloadAgesFrom(const RecordListModel* source);
     void applyEnabling();
 
     // Queueing.
@@ -98,27 +94,31 @@ private:
     ResultSelection selection();
     ResultChoiceRules::EventChoice eventChoice() const;
     int meet1() const;
+    const ResultMeetRow* findMeet(std::optional<int> meetId) const;
+    // The event group chosen in dblcboEvents; null when none.
+    const ResultEventGroupRow* chosenGroup() const;
     int chosenEventGroup() const;
-    QVariant meetValue(std::optional<int> meetId, const QString& column) const;
-    QVariant eventGroupValue(const QString& column) const;
+    CheckedItems<QString> chosenSessions() const;
+    CheckedItems<QString> chosenLevels() const;
+    // The one session or level checked; none when several or none are.
+    std::optional<QString> oneSession() const;
+    std::optional<LevelRow> oneLevel() const;
     bool showsTeam() const;
     bool teamIdsShown() const;
 
     ResultsWindowServices m_services;
     ResultChoiceTables m_tables;
     ResultRequestBuilder m_builder;
-    bool m_busy = true;
+    bool m_closed = false; // closed: it follows the main window's meet no more
     bool m_placed = false; // centred on the screen when first shown
-    bool m_sessionAgeSource = false;
     std::optional<int> m_mainMeetId;
 
-    RecordListModel* m_meets = nullptr;
-    RecordListModel* m_events = nullptr;
-    RecordListModel* m_sessions = nullptr;
-    RecordListModel* m_gymAttend = nullptr;
-    RecordListModel* m_levels = nullptr;
-    RecordListModel* m_ageGrp = nullptr;
-    RecordListModel* m_sessAgeGrp = nullptr;
+    QList<ResultMeetRow> m_meets;
+    QList<ResultEventGroupRow> m_eventGroups;
+    ChoiceListModel<QString>* m_sessions = nullptr;
+    ChoiceListModel<AttendingGymRow>* m_gymAttend = nullptr;
+    ChoiceListModel<LevelRow>* m_levels = nullptr;
+    ChoiceListModel<AgeGroupRecord>* m_ageGroups = nullptr; // AgeGrp, or SessAgeGrp of the one session
 
     ResultMeetRows* m_meetRows = nullptr;
     QComboBox* m_dblcboEvents = nullptr;

@@ -3,7 +3,7 @@
 #include "ui/results/ResultControls.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/CheckedComboBox.h"
-#include "ui/widgets/RecordListModel.h"
+#include "ui/widgets/ChoiceListModel.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -28,14 +28,14 @@ const QString TeamID = QStringLiteral("TeamID");
 
 TeamOptionsBox::TeamOptionsBox(SettingsKey custom, QWidget* parent) : QWidget(parent), m_custom(std::move(custom))
 {
-    m_teamIds = new RecordListModel(this);
+    m_teamIds = new ChoiceListModel<QString>([](const QString& teamId) { return teamId; }, this);
     m_rgrpDesignate =
         radioGroup(QStringLiteral("rgrpDesignate"), QStringLiteral("Designate Teams"),
                    {QStringLiteral("by Gym"), QStringLiteral("by ID"), QStringLiteral("by AA")}, 1, m_designate);
     m_rgrpTeam = radioGroup(
         QStringLiteral("rgrpTeam"), QStringLiteral("Team ID to use"),
         {QStringLiteral("Team1"), QStringLiteral("Team2"), QStringLiteral("Team3"), QStringLiteral("None")}, 2, m_team);
-    m_chkcboTeamID = checkedCombo(QStringLiteral("chkcboTeamID"), m_teamIds, QString());
+    m_chkcboTeamID = checkedCombo(QStringLiteral("chkcboTeamID"), m_teamIds);
     m_lblSpecific = label(QStringLiteral("Specific"), QStringLiteral("lblSpecific"));
     m_lblIdToUse = label(QStringLiteral("ID to use:"), QStringLiteral("lblIDToUse"));
     m_editAA = digitsEdit(QStringLiteral("EditAA"), 2);
@@ -83,10 +83,6 @@ TeamOptionsBox::TeamOptionsBox(SettingsKey custom, QWidget* parent) : QWidget(pa
     layout->addLayout(teams);
     layout->addLayout(counts);
 
-    connect(m_teamIds, &RecordListModel::recordsChanged, this, [this] {
-        if (!m_chkcboTeamID->isLoading())
-            m_chkcboTeamID->reloadItems(true);
-    });
     connect(m_designate, &QButtonGroup::idClicked, this, &TeamOptionsBox::designationClicked);
     connect(m_team, &QButtonGroup::idClicked, this, &TeamOptionsBox::teamFieldClicked);
     connect(m_editAA, &QLineEdit::textChanged, this,
@@ -123,24 +119,17 @@ void TeamOptionsBox::fillEmptyCounts()
             edit->setText(QStringLiteral("0"));
 }
 
-void TeamOptionsBox::showTeamIds(const ChoiceRecords& teamIds, const QString& column)
+void TeamOptionsBox::showTeamIds(const QStringList& teamIds)
 {
-    // The column is set before the rows arrive, so that their arrival fills the list from it.
-    m_chkcboTeamID->setDataField(column);
-    m_teamIds->setRecords(teamIds);
+    m_teamIdsShown = true;
+    m_teamIds->setRows(teamIds);
 }
 
 std::optional<CheckedItems<QString>> TeamOptionsBox::chosenTeamIds() const
 {
-    if (m_chkcboTeamID->dataField().isEmpty())
+    if (!m_teamIdsShown)
         return std::nullopt;
-    CheckedItems<QString> items;
-    const SelectionState state = m_chkcboTeamID->selectionState();
-    items.all = state == SelectionState::All;
-    if (state == SelectionState::One || state == SelectionState::Several)
-        for (const QVariant& value : m_chkcboTeamID->checkedValues(m_chkcboTeamID->dataField()))
-            items.values << value.toString();
-    return items;
+    return checkedItems(*m_chkcboTeamID, *m_teamIds);
 }
 
 void TeamOptionsBox::applyEnabled(const ResultChoiceRules::Enabled& on)

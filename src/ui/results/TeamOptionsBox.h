@@ -15,8 +15,8 @@ class QLineEdit;
 namespace lumivane {
 
 class CheckedComboBox;
-class RecordListModel;
-struct ChoiceRecords;
+template <typename Row>
+class ChoiceListModel;
 
 // The team options of the results window: how teams are designated, the team ID column and
 // the IDs chosen in it, the all-arounders per gym and the scores counted per event. It alone
@@ -39,8 +39,8 @@ public:
     // An empty count is set to "0" before a line is queued.
     void fillEmptyCounts();
 
-    // The team IDs of the column to choose from, all checked.
-    void showTeamIds(const ChoiceRecords& teamIds, const QString& column);
+    // The team IDs of the chosen column to choose from, all checked.
+    void showTeamIds(const QStringList& teamIds);
     // The checked team IDs; nothing before the IDs of a column have been shown.
     std::optional<CheckedItems<QString>> chosenTeamIds() const;
 
@@ -56,7 +56,8 @@ private:
     void teamFieldClicked();
 
     SettingsKey m_custom;
-    RecordListModel* m_teamIds = nullptr;
+    ChoiceListModel<QString>* m_teamIds = nullptr;
+    bool m_teamIdsShown = false;
     QGroupBox* m_rgrpDesignate = nullptr;
     QButtonGroup* m_designate = nullptr;
     QGroupBox* m_rgrpTeam = nullptr;

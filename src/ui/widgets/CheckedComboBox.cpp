@@ -1,7 +1,5 @@
 #include "ui/widgets/CheckedComboBox.h"
 
-#include "ui/widgets/RecordListModel.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,28 +16,6 @@ namespace lumivane {
 namespace {
 
 constexpr int DropDownRows = 200;
-
-// Holds the combo's Loading flag and the records' change signal while the combo walks or
-// moves its records; the signal comes when they are resumed, with Loading still set.
-class LoadingScope {
-public:
-    LoadingScope(int& loading, RecordListModel* records) : m_loading(loading), m_records(records)
-    {
-        ++m_loading;
-        m_records->suspend();
-    }
-    ~LoadingScope()
-    {
-        m_records->resume();
-        --m_loading;
-    }
-    LoadingScope(const LoadingScope&) = delete;
-    LoadingScope& operator=(const LoadingScope&) = delete;
-
-private:
-    int& m_loading;
-    RecordListModel* m_records;
-};
 
 QToolButton* editButton(const QIcon& icon, const QString& hint)
 {
@@ -93,14 +69,20 @@ CheckedComboBox::CheckedComboBox(QWidget* parent) : QWidget(parent)
     setFocusProxy(m_dropDown);
 }
 
-void CheckedComboBox::setRecords(RecordListModel* records)
+void CheckedComboBox::setModel(QAbstractItemModel* model, int column)
 {
-    m_records = records;
-}
-
-RecordListModel* CheckedComboBox::records() const
-{
-    return m_records;
+    if (m_model)
+        m_model->disconnect(this);
+    m_model = model;
+    m_column = column;
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &CheckedComboBox::reloadItems);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &CheckedComboBox::reloadItems);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &CheckedComboBox::reloadItems);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &CheckedComboBox::reloadItems);
+        connect(model, &QAbstractItemModel::dataChanged, this, &CheckedComboBox::reloadItems);
+    }
+    reloadItems();
 }
 
 void CheckedComboBox::setAllowNone(bool allowNone)
@@ -127,6 +109,15 @@ QString CheckedComboBox::itemText(int index) const
 {
     const QStandardItem* item = m_items->item(index);
     return item ? item->text() : QString();
+}
+
+QList<int> CheckedComboBox::checkedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < count(); ++i)
+        if (isItemChecked(i))
+            rows << i;
+    return rows;
 }
 
 bool CheckedComboBox::isItemChecked(int index) const
@@ -228,33 +219,27 @@ void CheckedComboBox::clickItem(int index, Qt::KeyboardModifiers modifiers)
     Q_EMIT selectChange();
 }
 
-bool CheckedComboBox::canUseRecords() const
+void CheckedComboBox::reloadItems()
 {
-    return m_loading == 0 && !m_dataField.isEmpty() && m_records && m_records->isOpen();
-}
-
-void CheckedComboBox::reloadItems(bool checkAllItems)
-{
-    if (!canUseRecords())
-        return;
     try {
-        loadItems(checkAllItems);
+        loadItems();
     } catch (...) {
         // The owner hears of every reload, also of one that failed half way (an owner's
         // handler of the checking, for instance): its choices follow the items there are.
-        announceReload();
+        updateText();
+        Q_EMIT selectChange();
         throw;
     }
-    announceReload();
+    updateText();
+    Q_EMIT selectChange();
 }
 
-void CheckedComboBox::loadItems(bool checkAllItems)
+void CheckedComboBox::loadItems()
 {
-    LoadingScope loading(m_loading, m_records);
     QStringList values;
-    for (int row = 0; row < m_records->rowCount(); ++row)
-        values << m_records->value(row, m_dataField).toString();
-    m_records->setCurrentRow(0);
+    const int rows = m_model ? m_model->rowCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        values << m_model->index(row, m_column).data().toString();
     if (values == m_loadedValues)
         return;
     m_loadedValues = values;
@@ -267,54 +252,7 @@ void CheckedComboBox::loadItems(bool checkAllItems)
     }
     m_checkedCount = 0;
     m_anchor = -1;
-    if (checkAllItems)
-        checkAll();
-    else
-        checkNone();
-}
-
-void CheckedComboBox::announceReload()
-{
-    updateText();
-    Q_EMIT selectChange();
-}
-
-void CheckedComboBox::locateItem(int index)
-{
-    if (!canUseRecords() || index < 0 || index >= count())
-        return;
-    LoadingScope loading(m_loading, m_records);
-    const QString wanted = itemText(index);
-    int row = 0;
-    while (row + 1 < m_records->rowCount() && m_records->value(row, m_dataField).toString() != wanted)
-        ++row;
-    m_records->setCurrentRow(row);
-}
-
-QVariantList CheckedComboBox::checkedValues(const QString& column)
-{
-    QVariantList values;
-    for (int i = 0; i < count(); ++i) {
-        if (!isItemChecked(i))
-            continue;
-        locateItem(i);
-        values << (m_records ? m_records->current(column) : QVariant());
-    }
-    return values;
-}
-
-QString CheckedComboBox::checkedList(const QString& column, Quoting quoting)
-{
-    QStringList list;
-    for (const QVariant& value : checkedValues(column)) {
-        QString text = value.toString();
-        if (quoting == Quoting::Single)
-            text = QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        else if (quoting == Quoting::Double)
-            text = QLatin1Char('"') + text + QLatin1Char('"');
-        list << text;
-    }
-    return list.join(QLatin1Char(','));
+    checkAll();
 }
 
 void CheckedComboBox::updateText()
@@ -334,7 +272,6 @@ void CheckedComboBox::updateText()
     } else if (checked == 1) {
         shown = itemText(last);
         m_state = SelectionState::One;
-        locateItem(last); // the owner reads the chosen item's record
     } else if (checked == count()) {
         shown = QStringLiteral("All");
         m_state = SelectionState::All;

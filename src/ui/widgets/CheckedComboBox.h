@@ -2,6 +2,7 @@
 
 #include "results/ResultChoiceRules.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -12,25 +13,21 @@ class QToolButton;
 
 namespace lumivane {
 
-class RecordListModel;
-
-// A drop-down whose list shows a check box per value of one column of a list of records.
-// It shows "None", the one checked value, "Multiple" or "All", and reads the checked values
-// back, of that column or of another column of the same records. It never changes the
-// records; it only moves their current row. The list stays open while items are clicked: a
-// plain click checks only that item, Ctrl toggles it, Shift checks the range from the item
-// clicked last.
+// A drop-down whose list shows a check box per row of a model, with the text of one of its
+// columns. It shows "None", the one checked text, "Multiple" or "All", and reports the rows
+// checked; what a row stands for is its owner's to read. It never changes the model. The
+// list stays open while items are clicked: a plain click checks only that item, Ctrl toggles
+// it, Shift checks the range from the item clicked last.
 class CheckedComboBox : public QWidget {
     Q_OBJECT
 public:
-    enum class Quoting { None = 0, Single = 1, Double = 2 };
-
     explicit CheckedComboBox(QWidget* parent = nullptr);
 
-    void setRecords(RecordListModel* records);
-    RecordListModel* records() const;
-    void setDataField(const QString& column) { m_dataField = column; }
-    const QString& dataField() const { return m_dataField; }
+    // Shows the rows of `model` by the texts of `column`, and again whenever the model
+    // changes: the same texts in the same order keep every check state, other texts rebuild
+    // the items, all checked.
+    void setModel(QAbstractItemModel* model, int column = 0);
+    QAbstractItemModel* model() const { return m_model; }
 
     // Whether no item at all may stay checked; when not, the first item is checked rather
     // than none.
@@ -39,9 +36,8 @@ public:
 
     SelectionState selectionState() const { return m_state; }
     int checkedCount() const { return m_checkedCount; }
-    // Set while the combo walks or moves its records: an owner that reloads the combo when
-    // the records change skips that reload meanwhile.
-    bool isLoading() const { return m_loading > 0; }
+    // The model rows of the checked items, in order.
+    QList<int> checkedRows() const;
     // Locked to all: every item checked and "All" shown whatever changes.
     bool allLocked() const { return m_allLocked; }
     void setAllLocked(bool locked);
@@ -57,19 +53,6 @@ public:
     // A click on an item of the open list with the keys held.
     void clickItem(int index, Qt::KeyboardModifiers modifiers);
 
-    // Takes the items from the data field of the records. The same values in the same order
-    // keep every check state; other values rebuild the items, all checked or none.
-    void reloadItems(bool checkAll);
-    // Makes the first record whose data field is the item's text current (the last record
-    // when none is).
-    void locateItem(int index);
-    // The column's values of the checked items' records, in item order, joined by commas;
-    // Single quotes each value (inner quotes doubled), Double puts it in double quotes.
-    // Leaves the records on the last checked item's record.
-    QString checkedList(const QString& column, Quoting quoting);
-    // The column's values of the checked items' records, in item order, as they are.
-    QVariantList checkedValues(const QString& column);
-
     QComboBox* dropDown() const { return m_dropDown; }
 
 Q_SIGNALS:
@@ -80,24 +63,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Takes the items from the model; see setModel.
+    void reloadItems();
+    void loadItems();
     void updateText();
-    bool canUseRecords() const;
-    // The walk of a reload, under the Loading flag; the items are rebuilt when the values
-    // differ from the loaded ones.
-    void loadItems(bool checkAll);
-    void announceReload();
     void setState(int index, bool checked);
 
     QComboBox* m_dropDown = nullptr;
     QStandardItemModel* m_items = nullptr;
     QToolButton* m_selectAll = nullptr;
     QToolButton* m_selectNone = nullptr;
-    QPointer<RecordListModel> m_records;
-    QString m_dataField;
+    QPointer<QAbstractItemModel> m_model;
+    int m_column = 0;
     QStringList m_loadedValues;
     SelectionState m_state = SelectionState::None;
     int m_checkedCount = 0;
-    int m_loading = 0;
     int m_anchor = -1;
     bool m_pressedInList = false; // the left button went down on the open list
     bool m_allowNone = false;
