@@ -3,9 +3,11 @@
 # nginx serving a static file as large as the main unit's live-score reply, and Lumivane
 # (on a demo meet, generator started, scores posted) answering "check", each driven by the
 # same wrk client (50 keep-alive connections, DURATION seconds). Prints replies/s, p50 and
-# p99 of both and their ratio; then the same while 500 idle connections and 50 clients
-# sending a byte a second press on Lumivane's connection cap, with what a unit that
-# connects afresh meanwhile sees.
+# p99 of both and their ratio, with Lumivane's peak resident memory; then the same for
+# Lumivane under each abuse of bench/units_load_abuse.py (idle and slow connections from
+# 50 addresses, pipelined HEADs of a 31 MiB picture, 20 browser units downloading it, 64
+# unread downloads of it, unit IDs of 60,000 characters, 4 addresses x 64 connections that
+# dawdle), each with what a unit that connects afresh every second sees meanwhile.
 #   bench/units_load.sh [DURATION]      (default 10)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -74,27 +76,66 @@ measure() {
         /Non-2xx/ { non2xx = $NF }
         END { printf "%.0f %.2f %.2f %s\n", rate, p50, p99, (errors == "" ? "none" : errors) (non2xx == "" ? "" : ", non-2xx " non2xx) }'
 }
-report() { # label figures...
-    printf "  %-34s %8s replies/s   p50 %6s ms   p99 %6s ms   socket errors: %s\n" "$1" "$2" "$3" "$4" "${*:5}"
-}
 
 : >"$log_dir/wrk.log"
+# The largest a picture of the graphics folder may be is 32 MiB: a scoreboard's 4K picture
+# fits, even as an uncompressed BMP.
+head -c $((31 * 1024 * 1024)) /dev/urandom >"$sandbox/graphics/load-test.png"
+
+# Lumivane's peak resident memory: sampled every 0.2 s from memory_watch until
+# memory_peak, which sets $memory (MiB).
+memory_watch() {
+    echo 0 >"$log_dir/memory.peak"
+    (
+        peak=0
+        while kill -0 "$lumivane" 2>/dev/null; do
+            rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$lumivane/status" 2>/dev/null || true)"
+            if [ "${rss:-0}" -gt "$peak" ]; then
+                peak="$rss"
+                echo "$peak" >"$log_dir/memory.peak"
+            fi
+            sleep 0.2
+        done
+    ) &
+    watcher=$!
+}
+memory_peak() {
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    memory="$(awk '{ printf "%.0f", $1 / 1024 }' "$log_dir/memory.peak")"
+}
+report() { # label replies/s p50 p99 memory socket-errors...
+    printf "  %-22s %8s replies/s   p50 %6s ms   p99 %6s ms   memory %4s MiB   socket errors: %s\n" \
+        "$1" "$2" "$3" "$4" "$5" "${*:6}"
+}
+
 echo "Reply: $(stat -c %s "$reply") bytes (the main unit's live scores); wrk, 2 threads, 50 keep-alive connections, ${duration}s"
 read -r nginx_rate nginx_p50 nginx_p99 nginx_errors < <(measure "http://127.0.0.1:$nginx_port/check.xml")
-report "nginx, static file" "$nginx_rate" "$nginx_p50" "$nginx_p99" "$nginx_errors"
-read -r plain_rate plain_p50 plain_p99 plain_errors < <(measure -s "$script" "http://127.0.0.1:$http_port/kestrova")
-report "Lumivane, check" "$plain_rate" "$plain_p50" "$plain_p99" "$plain_errors"
-echo "  ratio Lumivane/nginx: $(awk -v a="$plain_rate" -v b="$nginx_rate" 'BEGIN { printf "%.2f", a / b }')"
+report "nginx, static file" "$nginx_rate" "$nginx_p50" "$nginx_p99" "-" "$nginx_errors"
+memory_watch
+read -r rate p50 p99 errors < <(measure -s "$script" "http://127.0.0.1:$http_port/kestrova")
+memory_peak
+report "Lumivane, check" "$rate" "$p50" "$p99" "$memory" "$errors"
+echo "  ratio Lumivane/nginx: $(awk -v a="$rate" -v b="$nginx_rate" 'BEGIN { printf "%.2f", a / b }')"
 
-echo "Under abuse: 500 idle connections and 50 sending a byte a second, opened again whenever closed"
-/usr/bin/python3 "$root/bench/units_load_abuse.py" "$http_port" 500 50 "$((duration + 8))" >"$log_dir/abuse.txt" &
-abuse=$!
-sleep 5
-read -r abused_rate abused_p50 abused_p99 abused_errors < <(measure -s "$script" "http://127.0.0.1:$http_port/kestrova")
-report "Lumivane, check, abused" "$abused_rate" "$abused_p50" "$abused_p99" "$abused_errors"
-wait "$abuse"
-sed 's/^/  /' "$log_dir/abuse.txt"
-echo "  targets: ratio >= 0.30, p99 < 10 ms plain and < 50 ms abused (wrk's output: $log_dir/wrk.log)"
+echo "Lumivane's check under abuse (and a unit connecting afresh every second meanwhile):"
+for case in idle heads downloads unread long-ids dawdlers; do
+    # Dawdlers are on time for 6 s after their first call; wrk's units come after.
+    warm_up=5
+    [ "$case" = dawdlers ] && warm_up=8
+    memory_watch
+    # The reconnecting unit calls while wrk measures.
+    /usr/bin/python3 "$root/bench/units_load_abuse.py" "$http_port" "$((duration + warm_up + 3))" "$case" \
+        "$warm_up" >"$log_dir/abuse-$case.txt" &
+    abuse=$!
+    sleep "$warm_up"
+    read -r rate p50 p99 errors < <(measure -s "$script" "http://127.0.0.1:$http_port/kestrova")
+    wait "$abuse"
+    memory_peak
+    report "$case" "$rate" "$p50" "$p99" "$memory" "$errors"
+    sed 's/^/      /' "$log_dir/abuse-$case.txt"
+done
+echo "  targets: ratio >= 0.30, p99 < 10 ms plain and < 50 ms under abuse, memory < 200 MiB (wrk's output: $log_dir/wrk.log)"
 if grep -q "Non-2xx" "$log_dir/wrk.log"; then
     echo "units_load.sh: a server answered with errors; the figures compare nothing (see $log_dir/wrk.log)" >&2
     exit 1

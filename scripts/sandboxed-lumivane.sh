@@ -4,7 +4,8 @@
 # scoring simulator posting.
 #   sandbox_start BIN_DIR LOG_DIR SCORES_PER_MINUTE
 # sets $sandbox (the folder), $database, $http_port and $lumivane (the program's pid) and
-# stops everything it started when the calling script exits.
+# stops everything it started when the calling script exits. Pictures put in
+# $sandbox/graphics are served to browser units.
 sandbox_started=()
 sandbox_stop() {
     for pid in "${sandbox_started[@]}"; do
@@ -28,7 +29,7 @@ sandbox_start() {
     trap 'exit 143' TERM
     sandbox="$(mktemp -d)"
     export XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" QT_QPA_PLATFORM=offscreen
-    mkdir -p "$log_dir" "$XDG_CONFIG_HOME/Ondrevik Systems"
+    mkdir -p "$log_dir" "$XDG_CONFIG_HOME/Ondrevik Systems" "$sandbox/graphics"
     database="$sandbox/meet.sqlite"
     "$bin/meetdb" create "$database" >/dev/null
     "$bin/meetdb" seed "$database" --demo >/dev/null
@@ -42,6 +43,7 @@ UdpPort=$(sandbox_free_port SOCK_DGRAM)
 ListenAddress=127.0.0.1
 RefreshInterval=10
 UnitID=F1
+GraphicsFolder=$sandbox/graphics
 CONF
     "$bin/scoring-sim" "$database" --session 1 --rate "$rate" >"$log_dir/scoring-sim.log" 2>&1 &
     sandbox_started+=($!)

@@ -3,6 +3,7 @@
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/GraphicsFile.h"
 #include "units/UnitHealthStore.h"
+#include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
 
 #include <QByteArray>
@@ -47,9 +48,8 @@ const std::string& resource(const char* name)
 
 HttpReply reply(http::status status, const char* contentType, std::string body)
 {
+    // nosniff and no-store come with every answer of the service.
     HttpReply answer{status, contentType, std::move(body), {}, {}};
-    answer.namedFields.emplace_back("X-Content-Type-Options", "nosniff");
-    answer.fields.emplace_back(http::field::cache_control, "no-store");
     answer.namedFields.emplace_back("Referrer-Policy", "no-referrer");
     return answer;
 }
@@ -98,23 +98,14 @@ std::optional<Query> parseQuery(std::string_view query, const std::set<QString>&
     return values;
 }
 
-bool isUnitId(const QString& unitId)
-{
-    if (unitId.trimmed().isEmpty() || unitId.size() > BrowserUnitRoutes::MaxUnitIdLength)
-        return false;
-    return std::all_of(unitId.begin(), unitId.end(),
-                       [](QChar character) { return character.isPrint() || character.isSurrogate(); });
-}
-
 // Checks the values the pages know; empty when all are good, else why not.
 QString checkValues(const Query& query, bool needsUnit)
 {
     const auto unit = query.find(QStringLiteral("unit"));
     if (needsUnit && unit == query.end())
         return QStringLiteral("The parameter \"unit\" (the unit ID) is missing.");
-    if (unit != query.end() && !isUnitId(unit->second))
-        return QStringLiteral("The unit ID must be 1 to %1 printable characters.")
-            .arg(BrowserUnitRoutes::MaxUnitIdLength);
+    if (unit != query.end() && !UnitIdRule::isValid(unit->second))
+        return UnitIdRule::refusal();
     if (const auto interval = query.find(QStringLiteral("interval")); interval != query.end()) {
         bool ok = false;
         const int seconds = interval->second.toInt(&ok);
@@ -137,20 +128,24 @@ std::string statusJson(const UnitHealthStore& health)
 {
     QJsonArray units;
     for (const UnitHealthStore::Unit& unit : health.units())
-        units.append(QJsonObject{{QStringLiteral("unit"), unit.unitId},
-                                 {QStringLiteral("address"), unit.address},
-                                 {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
-                                 {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
-                                 {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)}});
+        units.append(
+            QJsonObject{{QStringLiteral("unit"), unit.unitId},
+                        {QStringLiteral("address"), unit.address},
+                        {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
+                        {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
+                        {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)},
+                        {QStringLiteral("alsoPollingFrom"), QJsonArray::fromStringList(unit.alsoPollingFrom)}});
     return QJsonDocument(QJsonObject{{QStringLiteral("units"), units}}).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::optional<HttpReply> graphic(std::string_view name, const DisplayUnitServiceConfig& config)
 {
-    const std::optional<GraphicsFile::Image> image = GraphicsFile::read(config.graphicsFolder, decoded(name));
-    if (!image)
+    const std::optional<GraphicsFile::Picture> picture = GraphicsFile::find(config.graphicsFolder, decoded(name));
+    if (!picture)
         return reply(http::status::not_found, TextType, "There is no such picture in the graphics folder.\n");
-    return reply(http::status::ok, image->contentType.constData(), image->bytes.toStdString());
+    HttpReply answer = reply(http::status::ok, picture->contentType.constData(), {});
+    answer.file = ReplyFile{picture->path, picture->size};
+    return answer;
 }
 
 } // namespace

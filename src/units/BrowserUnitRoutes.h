@@ -16,8 +16,6 @@ struct DisplayUnitServiceConfig;
 // here queues, takes a command or registers a unit. Bad query values get 400.
 class BrowserUnitRoutes {
 public:
-    // Longest unit ID a page accepts.
-    static constexpr int MaxUnitIdLength = 100;
     // Polling interval of a browser unit in seconds: default and bounds.
     static constexpr int DefaultInterval = 3;
     static constexpr int MinInterval = 1;

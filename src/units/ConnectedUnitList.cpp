@@ -37,6 +37,16 @@ void ConnectedUnitList::setConnectionUnit(const QString& address, const QString&
     Q_EMIT lineChanged(index, displayLine(index));
 }
 
+void ConnectedUnitList::setCaller(quint64 connection, const QString& unitId)
+{
+    m_callers[connection] = unitId;
+}
+
+void ConnectedUnitList::removeCaller(quint64 connection)
+{
+    m_callers.erase(connection);
+}
+
 QString ConnectedUnitList::displayLine(int index) const
 {
     QString text = line(index);
@@ -61,6 +71,16 @@ QStringList ConnectedUnitList::unitIds() const
     ids.reserve(count());
     for (int i = 0; i < count(); ++i)
         ids.append(unitIdOf(i));
+    return ids;
+}
+
+QStringList ConnectedUnitList::everyUnitIds() const
+{
+    QStringList ids = unitIds();
+    for (const auto& [connection, unitId] : m_callers) {
+        if (!ids.contains(unitId))
+            ids.append(unitId);
+    }
     return ids;
 }
 

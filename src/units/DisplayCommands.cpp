@@ -16,7 +16,7 @@ DisplayCommands::DisplayCommands(UnitCommandQueue& queue, const ConnectedUnitLis
 
 void DisplayCommands::queueCommand(int code, const QString& unitId, const QString& fileName)
 {
-    m_queue.queue(code, unitId, fileName, m_units.unitIds());
+    m_queue.queue(code, unitId, fileName, m_units.everyUnitIds());
 }
 
 void DisplayCommands::queueCountdown()

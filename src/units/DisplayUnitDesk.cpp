@@ -14,21 +14,23 @@ DisplayUnitDesk::DisplayUnitDesk(Sources sources, const GeneratorStateView& gene
 {
 }
 
-void DisplayUnitDesk::connectionOpened(const QString& address)
+void DisplayUnitDesk::connectionOpened(quint64, const QString& address)
 {
     m_sources.connectedUnits.addConnection(address);
 }
 
-void DisplayUnitDesk::connectionClosed(const QString& address)
+void DisplayUnitDesk::connectionClosed(quint64 connection, const QString& address)
 {
     m_sources.connectedUnits.removeConnection(address);
+    m_sources.connectedUnits.removeCaller(connection);
 }
 
-XmlRpcValue DisplayUnitDesk::check(const QString& address, const QString& unitId)
+XmlRpcValue DisplayUnitDesk::check(quint64 connection, const QString& address, const QString& unitId)
 {
     XmlRpcValue reply = XmlRpcValue::array();
     if (!unitId.isEmpty()) {
         m_sources.connectedUnits.setConnectionUnit(address, unitId);
+        m_sources.connectedUnits.setCaller(connection, unitId);
         for (const UnitCommand& command : m_sources.commandQueue.takeFor(unitId))
             reply.append(UnitRecords::command(command, m_sources.screens));
         if (sendsLiveScoresTo(unitId))

@@ -28,9 +28,9 @@ public:
     // `health`, when given, learns of every reply for the operator's previews and panel.
     DisplayUnitDesk(Sources sources, const GeneratorStateView& generator, UnitHealthStore* health = nullptr);
 
-    void connectionOpened(const QString& address) override;
-    void connectionClosed(const QString& address) override;
-    XmlRpcValue check(const QString& address, const QString& unitId) override;
+    void connectionOpened(quint64 connection, const QString& address) override;
+    void connectionClosed(quint64 connection, const QString& address) override;
+    XmlRpcValue check(quint64 connection, const QString& address, const QString& unitId) override;
 
 private:
     bool sendsLiveScoresTo(const QString& unitId) const;

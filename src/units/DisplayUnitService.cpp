@@ -165,16 +165,16 @@ void DisplayUnitService::deliverEvents()
                 + QStringLiteral(" Trying again every %1 ms.").arg(m_config.retryInterval.count()));
             break;
         case ServiceEvent::Kind::Opened:
-            m_handler.connectionOpened(event.address);
+            m_handler.connectionOpened(event.connection, event.address);
             break;
         case ServiceEvent::Kind::Closed:
-            m_handler.connectionClosed(event.address);
+            m_handler.connectionClosed(event.connection, event.address);
             break;
         case ServiceEvent::Kind::Check:
             // A call of a stopped run finds its connection closed: building its reply would
             // only take commands from the queue that nobody receives.
             if (m_runtime && event.run == m_run)
-                replies.emplace_back(event.connection, replyTo(event.address, event.text));
+                replies.emplace_back(event.connection, replyTo(event.connection, event.address, event.text));
             break;
         }
     }
@@ -182,11 +182,11 @@ void DisplayUnitService::deliverEvents()
         m_runtime->answer(std::move(replies));
 }
 
-XmlRpcResponse DisplayUnitService::replyTo(const QString& address, const QString& unitId)
+XmlRpcResponse DisplayUnitService::replyTo(quint64 connection, const QString& address, const QString& unitId)
 {
     XmlRpcResponse reply;
     try {
-        reply.result = m_handler.check(address, unitId);
+        reply.result = m_handler.check(connection, address, unitId);
     } catch (const std::exception& error) {
         reply.isFault = true;
         reply.faultCode = ReplyFailedFault;

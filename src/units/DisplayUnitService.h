@@ -42,7 +42,7 @@ private:
     class EventChannel;
 
     void deliverEvents();
-    XmlRpcResponse replyTo(const QString& address, const QString& unitId);
+    XmlRpcResponse replyTo(quint64 connection, const QString& address, const QString& unitId);
 
     UnitEventHandler& m_handler;
     DisplayUnitServiceConfig m_config;

@@ -6,6 +6,7 @@
 
 namespace lumivane {
 
+class MonotonicClock;
 class SettingsKey;
 class UnitHealthStore;
 
@@ -23,8 +24,8 @@ struct DisplayUnitServiceConfig {
     // How long to wait before trying again to listen on a port that could not be bound.
     std::chrono::milliseconds retryInterval{2000};
     // At most this many connections are open at once, and at most maxConnectionsPerAddress
-    // from one address (a display PC needs one or two); beyond them a connection that has
-    // not completed a request makes room, or the new one is closed at once.
+    // from one address (a display PC needs one or two); beyond them a connection that does
+    // not poll on time makes room, or the new one is closed at once.
     int maxConnections = 256;
     int maxConnectionsPerAddress = 64;
     std::size_t maxBodyBytes = 64 * 1024;
@@ -33,6 +34,9 @@ struct DisplayUnitServiceConfig {
     // What the browser pages (previews, the wall, /status.json) read; null: the service
     // answers display units only. Must outlive the service's run.
     const UnitHealthStore* health = nullptr;
+    // What the connections' idle times are measured on; null: the system's steady clock.
+    // Must outlive the service's run.
+    const MonotonicClock* clock = nullptr;
 
     // The ports from section "Options" (HttpPort, UdpPort) and the address to listen on
     // (ListenAddress); a value that is missing or not a port number or IP address gives the

@@ -1,7 +1,6 @@
 #include "units/GraphicsFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace lumivane {
@@ -32,7 +31,7 @@ QByteArray GraphicsFile::contentTypeOf(const QString& name)
     return {};
 }
 
-std::optional<GraphicsFile::Image> GraphicsFile::read(const QString& folder, const QString& name)
+std::optional<GraphicsFile::Picture> GraphicsFile::find(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || !isBaseName(name))
         return std::nullopt;
@@ -42,12 +41,10 @@ std::optional<GraphicsFile::Image> GraphicsFile::read(const QString& folder, con
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo file(QDir(folder).filePath(name));
     // A link inside the folder that leads elsewhere is outside the folder.
-    if (root.isEmpty() || !file.isFile() || file.canonicalPath() != root || file.size() > MaxBytes)
+    if (root.isEmpty() || !file.isFile() || !file.isReadable() || file.canonicalPath() != root
+        || file.size() > MaxBytes)
         return std::nullopt;
-    QFile image(file.filePath());
-    if (!image.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return Image{image.read(MaxBytes), type};
+    return Picture{file.filePath(), file.size(), type};
 }
 
 } // namespace lumivane

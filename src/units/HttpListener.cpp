@@ -2,6 +2,7 @@
 
 #include "units/HttpSession.h"
 #include "units/SocketInheritance.h"
+#include "units/UnitHealthStore.h"
 
 #include <algorithm>
 #include <boost/asio/error.hpp>
@@ -35,7 +36,8 @@ constexpr std::chrono::milliseconds AcceptPause{100};
 HttpListener::HttpListener(asio::io_context& io, tcp::endpoint endpoint, const DisplayUnitServiceConfig& config,
                            ServiceThreadEvents& events)
     : m_io(io), m_acceptor(io), m_retry(io, config.retryInterval, events, ServiceThreadEvents::Listener::Http),
-      m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events), m_router(m_config)
+      m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events),
+      m_clock(config.clock != nullptr ? *config.clock : m_steadyClock), m_router(m_config)
 {
 }
 
@@ -102,6 +104,10 @@ void HttpListener::answer(quint64 connection, const XmlRpcResponse& reply)
 void HttpListener::waitForCheck(const std::shared_ptr<HttpSession>& session, const QString& address,
                                 const QString& unitId)
 {
+    // Its reply carries the unit's commands, taken from the queue: closing the connection
+    // before it is sent would lose them.
+    if (const auto open = m_sessions.find(session->connection()); open != m_sessions.end())
+        open->second.answeringCheck = true;
     m_waiting[session->connection()] = session;
     m_events.checkRequested(session->connection(), address, unitId);
 }
@@ -115,8 +121,19 @@ void HttpListener::sessionClosed(quint64 connection, const QString& address)
 void HttpListener::requestRead(quint64 connection)
 {
     const auto open = m_sessions.find(connection);
+    if (open == m_sessions.end())
+        return;
+    const qint64 now = m_clock.now();
+    if (open->second.lastRequest != 0)
+        open->second.intervalMs = std::max<qint64>(now - open->second.lastRequest, 1);
+    open->second.lastRequest = now;
+}
+
+void HttpListener::responseWritten(quint64 connection)
+{
+    const auto open = m_sessions.find(connection);
     if (open != m_sessions.end())
-        open->second.servedRequest = true;
+        open->second.answeringCheck = false;
 }
 
 void HttpListener::retryLater(const QString& reason)
@@ -161,7 +178,7 @@ void HttpListener::onAccept(const boost::system::error_code& error, tcp::socket 
     SocketInheritance::closeOnExec(socket);
     const quint64 connection = ++m_lastConnection;
     auto session = std::make_shared<HttpSession>(std::move(socket), connection, address, *this);
-    m_sessions.emplace(connection, Connection{session, address});
+    m_sessions.emplace(connection, Connection{session, address, m_clock.now()});
     m_events.connectionOpened(connection, address);
     session->start();
     accept();
@@ -171,21 +188,43 @@ bool HttpListener::admit(const QString& address)
 {
     const auto fromAddress = std::count_if(m_sessions.begin(), m_sessions.end(),
                                            [&](const auto& open) { return open.second.address == address; });
-    if (fromAddress >= m_config.maxConnectionsPerAddress && !closeOldestUnserved(&address))
+    if (fromAddress >= m_config.maxConnectionsPerAddress && !makeRoom(&address))
         return false;
-    return m_sessions.size() < std::size_t(m_config.maxConnections) || closeOldestUnserved(nullptr);
+    return m_sessions.size() < std::size_t(m_config.maxConnections) || makeRoom(nullptr);
 }
 
-bool HttpListener::closeOldestUnserved(const QString* address)
+bool HttpListener::pollsOnTime(const Connection& connection, qint64 now) const
 {
-    const auto oldest = std::find_if(m_sessions.begin(), m_sessions.end(), [&](const auto& open) {
-        return !open.second.servedRequest && (!address || open.second.address == *address);
-    });
-    if (oldest == m_sessions.end())
+    // A unit polls every few seconds: requests in quick succession (a browser's page and
+    // its script, a client that sends one after another) make it no more urgent than that.
+    const qint64 interval = std::max(connection.intervalMs, UnitHealthStore::AssumedIntervalMs);
+    return UnitHealthStore::stateAfter(now - connection.lastRequest, interval) == UnitHealthStore::State::Polling;
+}
+
+bool HttpListener::makeRoom(const QString* address)
+{
+    const qint64 now = m_clock.now();
+    auto chosen = m_sessions.end();
+    qint64 chosenSilentSince = 0;
+    for (auto open = m_sessions.begin(); open != m_sessions.end(); ++open) {
+        const Connection& candidate = open->second;
+        if ((address && candidate.address != *address) || candidate.answeringCheck)
+            continue;
+        const bool served = candidate.lastRequest != 0;
+        if (served && pollsOnTime(candidate, now))
+            continue;
+        const qint64 silentSince = served ? candidate.lastRequest : candidate.opened;
+        // Oldest first among equals: the map runs from the oldest connection.
+        if (chosen == m_sessions.end() || silentSince < chosenSilentSince) {
+            chosen = open;
+            chosenSilentSince = silentSince;
+        }
+    }
+    if (chosen == m_sessions.end())
         return false;
-    // Its place is free now; the session reports itself closed once its read is cancelled.
-    const std::shared_ptr<HttpSession> session = oldest->second.session.lock();
-    m_sessions.erase(oldest);
+    // Its place is free now; the session reports itself closed once its operation is cancelled.
+    const std::shared_ptr<HttpSession> session = chosen->second.session.lock();
+    m_sessions.erase(chosen);
     if (session)
         session->close();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MonotonicClock.h"
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
@@ -25,10 +26,14 @@ class HttpSession;
 //
 // The caps: one address holds at most maxConnectionsPerAddress connections, and all
 // together at most maxConnections. A new connection beyond either cap takes the place of
-// the oldest connection (of that address, or of anyone) that has not yet completed a
-// request; only when every such connection has, is the new one refused. So a host that
-// opens connections and sends nothing, or a byte now and then, cannot keep a unit out
-// that connects again, and never closes a unit that is polling.
+// the connection (of that address, or of anyone) silent longest of those that do not poll
+// on time: that have completed no request yet, or have been silent longer than a polling
+// unit would be (UnitHealthStore's "late" or "lost", measured on the connection's own
+// interval between requests, at least the assumed 3 s). Only when every connection polls
+// on time, or waits for its
+// "check" reply, is the new one refused. So hosts that open connections and send nothing,
+// a byte now and then, or a request now and then, cannot keep a unit out that connects
+// again, and a unit that polls is never closed.
 class HttpListener {
 public:
     HttpListener(boost::asio::io_context& io, boost::asio::ip::tcp::endpoint endpoint,
@@ -51,6 +56,8 @@ public:
     void sessionClosed(quint64 connection, const QString& address);
     // The connection has completed a request: it is no longer the first to make room.
     void requestRead(quint64 connection);
+    // The connection's answer is sent: it may make room again once it is idle too long.
+    void responseWritten(quint64 connection);
 
 private:
     void retryLater(const QString& reason);
@@ -58,13 +65,20 @@ private:
     void onAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void pauseAccepting();
     bool admit(const QString& address);
-    bool closeOldestUnserved(const QString* address);
+    // Closes the connection (of `address`, or of anyone) that makes room; false when
+    // every one polls on time or waits for its reply.
+    bool makeRoom(const QString* address);
 
     struct Connection {
         std::weak_ptr<HttpSession> session;
         QString address;
-        bool servedRequest = false;
+        qint64 opened = 0;
+        qint64 lastRequest = 0; // when it completed its last request; 0: none yet
+        qint64 intervalMs = 0;  // between its last two requests; 0: fewer than two
+        bool answeringCheck = false;
     };
+
+    bool pollsOnTime(const Connection& connection, qint64 now) const;
 
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
@@ -73,6 +87,8 @@ private:
     boost::asio::ip::tcp::endpoint m_endpoint;
     DisplayUnitServiceConfig m_config;
     ServiceThreadEvents& m_events;
+    SteadyClock m_steadyClock;
+    const MonotonicClock& m_clock;
     std::atomic<quint16> m_port{0};
     bool m_closed = false;
     quint64 m_lastConnection = 0;

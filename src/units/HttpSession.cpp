@@ -1,10 +1,14 @@
 #include "units/HttpSession.h"
 
 #include "units/HttpListener.h"
+#include "units/SocketInheritance.h"
 
+#include <QFile>
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
+#include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/error.hpp>
+#include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
@@ -106,34 +110,101 @@ void HttpSession::answer(HttpReply reply)
     respond(std::move(reply), false);
 }
 
+// Kept alive by the write's handlers: the serializer reads the message as it goes.
+template <class Body>
+struct HttpSession::Outgoing {
+    explicit Outgoing(http::response<Body>&& response) : message(std::move(response)) {}
+
+    http::response<Body> message;
+    http::response_serializer<Body> serializer{message};
+};
+
 void HttpSession::respond(HttpReply reply, bool closeAfter)
 {
-    m_response.result(reply.status);
-    m_response.version(m_version);
-    m_response.set(http::field::server, "Lumivane");
-    m_response.set(http::field::content_type, reply.contentType);
+    Header header;
+    header.result(reply.status);
+    header.version(m_version);
+    header.set(http::field::server, "Lumivane");
+    header.set(http::field::content_type, reply.contentType);
+    // Every answer is for the caller alone and now only: a browser on the venue network
+    // neither guesses another type from its bytes nor keeps a copy of it.
+    header.set("X-Content-Type-Options", "nosniff");
+    header.set(http::field::cache_control, "no-store");
     for (const auto& [field, value] : reply.fields)
-        m_response.set(field, value);
+        header.set(field, value);
     for (const auto& [name, value] : reply.namedFields)
-        m_response.set(name, value);
-    m_response.body() = std::move(reply.body);
-    m_response.keep_alive(m_keepAlive && !closeAfter);
-    m_response.prepare_payload();
+        header.set(name, value);
+    const bool keepAlive = m_keepAlive && !closeAfter;
+    if (reply.file) {
+        respondWithFile(std::move(header), *reply.file, keepAlive);
+        return;
+    }
+    http::response<http::string_body> response(std::move(header), std::move(reply.body));
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
     // A client that sent HEAD reads no body, whatever Content-Length says (it tells the
     // length the answer would have had): bytes after the header would be taken for the
     // start of the next response on the connection.
     if (m_answersHead)
-        m_response.body().clear();
-    m_stream.expires_after(m_listener.config().idleTimeout);
-    http::async_write(
-        m_stream, m_response,
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) { self->onWritten(error); });
+        response.body().clear();
+    send(std::move(response));
 }
 
-void HttpSession::onWritten(const boost::system::error_code& error)
+void HttpSession::respondWithFile(Header header, const ReplyFile& file, bool keepAlive)
 {
-    const bool lastResponse = m_response.need_eof();
-    m_response = {};
+    if (m_answersHead) {
+        http::response<http::empty_body> response(std::move(header));
+        response.keep_alive(keepAlive);
+        response.content_length(file.size);
+        send(std::move(response));
+        return;
+    }
+    // Beast opens a file by its UTF-8 name on Windows, by the system's file name bytes elsewhere.
+#ifdef Q_OS_WIN
+    const QByteArray path = file.path.toUtf8();
+#else
+    const QByteArray path = QFile::encodeName(file.path);
+#endif
+    http::file_body::value_type body;
+    boost::system::error_code error;
+    body.open(path.constData(), beast::file_mode::scan, error);
+    if (error) {
+        respond({http::status::not_found, TextType, "The file is gone.\n", {}}, !keepAlive);
+        return;
+    }
+    SocketInheritance::closeOnExec(body.file());
+    http::response<http::file_body> response(std::move(header), std::move(body));
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+template <class Body>
+void HttpSession::send(http::response<Body>&& response)
+{
+    writeSome(std::make_shared<Outgoing<Body>>(std::move(response)));
+}
+
+template <class Body>
+void HttpSession::writeSome(std::shared_ptr<Outgoing<Body>> outgoing)
+{
+    // Each piece has the whole timeout: a browser on a slow network still gets a large
+    // picture, a client that stops reading is closed.
+    m_stream.expires_after(m_listener.config().idleTimeout);
+    http::response_serializer<Body>& serializer = outgoing->serializer;
+    http::async_write_some(m_stream, serializer,
+                           [self = shared_from_this(), outgoing = std::move(outgoing)](
+                               const boost::system::error_code& error, std::size_t) mutable {
+                               if (!error && !outgoing->serializer.is_done())
+                                   self->writeSome(std::move(outgoing));
+                               else
+                                   self->onWritten(error, outgoing->message.need_eof());
+                           });
+}
+
+void HttpSession::onWritten(const boost::system::error_code& error, bool lastResponse)
+{
+    m_listener.responseWritten(m_connection);
     if (error) {
         m_stream.close();
         return;

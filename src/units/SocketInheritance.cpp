@@ -36,4 +36,9 @@ void SocketInheritance::closeOnExec(boost::asio::ip::udp::socket& socket)
     setCloseOnExec(socket.native_handle());
 }
 
+void SocketInheritance::closeOnExec(boost::beast::file& file)
+{
+    setCloseOnExec(file.native_handle());
+}
+
 } // namespace lumivane

@@ -13,19 +13,20 @@ UnitCommandQueue::UnitCommandQueue(const MonotonicClock& clock) : m_clock(clock)
 {
 }
 
-void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fileName, const QStringList& lineUnitIds)
+void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fileName,
+                             const QStringList& connectedUnitIds)
 {
-    if (lineUnitIds.isEmpty())
+    if (connectedUnitIds.isEmpty())
         return;
     const qint64 now = m_clock.now();
-    const QSet<QString> onLines(lineUnitIds.begin(), lineUnitIds.end());
+    const QSet<QString> connected(connectedUnitIds.begin(), connectedUnitIds.end());
     const std::lock_guard lock(m_mutex);
-    forgetAbsentUnits(onLines, now);
-    for (const QString& lineUnitId : lineUnitIds) {
-        const QString& target = unitId.isEmpty() ? lineUnitId : unitId;
+    forgetAbsentUnits(connected, now);
+    for (const QString& connectedUnitId : connectedUnitIds) {
+        const QString& target = unitId.isEmpty() ? connectedUnitId : unitId;
         auto unit = m_units.find(target);
         if (unit == m_units.end()) {
-            if (!makeRoom(onLines))
+            if (!makeRoom(connected))
                 continue;
             unit = m_units.insert(target, UnitCommands{});
         }
@@ -79,14 +80,14 @@ qsizetype UnitCommandQueue::unitCount() const
     return m_units.size();
 }
 
-void UnitCommandQueue::forgetAbsentUnits(const QSet<QString>& onLines, qint64 now)
+void UnitCommandQueue::forgetAbsentUnits(const QSet<QString>& connected, qint64 now)
 {
     m_units.removeIf([&](const QHash<QString, UnitCommands>::iterator unit) {
-        return now - unit->lastSeen >= ForgetAfter && !onLines.contains(unit.key());
+        return now - unit->lastSeen >= ForgetAfter && !connected.contains(unit.key());
     });
 }
 
-bool UnitCommandQueue::makeRoom(const QSet<QString>& onLines)
+bool UnitCommandQueue::makeRoom(const QSet<QString>& connected)
 {
     if (m_units.size() < MaxUnitIds)
         return true;
@@ -94,7 +95,7 @@ bool UnitCommandQueue::makeRoom(const QSet<QString>& onLines)
     // back, has missed screens that were stale by then anyway.
     auto oldest = m_units.end();
     for (auto unit = m_units.begin(); unit != m_units.end(); ++unit) {
-        if (!onLines.contains(unit.key()) && (oldest == m_units.end() || unit->lastSeen < oldest->lastSeen))
+        if (!connected.contains(unit.key()) && (oldest == m_units.end() || unit->lastSeen < oldest->lastSeen))
             oldest = unit;
     }
     if (oldest == m_units.end())

@@ -31,10 +31,11 @@ public:
     UnitCommandQueue(const UnitCommandQueue&) = delete;
     UnitCommandQueue& operator=(const UnitCommandQueue&) = delete;
 
-    // Queues `code` once per connected line: for `unitId`, or when that is empty for the
-    // line's own unit ID. A line whose target already has a command of that code waiting
-    // adds nothing (the file name is not compared). No lines, nothing queued.
-    void queue(int code, const QString& unitId, const QString& fileName, const QStringList& lineUnitIds);
+    // Queues `code` once per connected unit ID (ConnectedUnitList::everyUnitIds()): for
+    // `unitId`, or when that is empty for that unit ID itself. A target that already has a
+    // command of that code waiting gets nothing more (the file name is not compared). No
+    // connection, nothing queued.
+    void queue(int code, const QString& unitId, const QString& fileName, const QStringList& connectedUnitIds);
 
     // Removes and returns the commands for exactly this unit ID, in queue order.
     std::vector<UnitCommand> takeFor(const QString& unitId);
@@ -57,8 +58,8 @@ private:
         qint64 lastSeen = 0; // queued for, or on a connection line when something was queued
     };
 
-    void forgetAbsentUnits(const QSet<QString>& onLines, qint64 now);
-    bool makeRoom(const QSet<QString>& onLines);
+    void forgetAbsentUnits(const QSet<QString>& connected, qint64 now);
+    bool makeRoom(const QSet<QString>& connected);
 
     SteadyClock m_steadyClock;
     const MonotonicClock& m_clock;

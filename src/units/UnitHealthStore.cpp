@@ -2,6 +2,7 @@
 
 #include "core/MonotonicClock.h"
 #include "units/UnitCommand.h"
+#include "units/UnitIdRule.h"
 
 #include <algorithm>
 
@@ -38,23 +39,27 @@ QString UnitHealthStore::stateName(State state)
         return QStringLiteral("late");
     case State::Lost:
         return QStringLiteral("lost");
+    case State::Moved:
+        return QStringLiteral("moved");
     }
     return {};
 }
 
 void UnitHealthStore::recordCheck(const QString& unitId, const QString& address, const XmlRpcValue& reply)
 {
+    if (!UnitIdRule::isValid(unitId))
+        return;
     const qint64 now = m_clock.now();
+    const Key key(unitId, address);
     const std::lock_guard lock(m_mutex);
-    if (m_units.size() >= MaxUnits && !m_units.contains(unitId))
+    if (m_units.size() >= MaxUnits && !m_units.contains(key))
         m_units.erase(std::min_element(m_units.begin(), m_units.end(), [](const auto& left, const auto& right) {
             return left.second.lastPoll < right.second.lastPoll;
         }));
-    Entry& entry = m_units[unitId];
+    Entry& entry = m_units[key];
     if (entry.lastPoll != 0)
         entry.intervalMs = std::max<qint64>(now - entry.lastPoll, 1);
     entry.lastPoll = now;
-    entry.address = address;
     for (const XmlRpcValue& record : reply.items())
         apply(entry, record);
 }
@@ -91,28 +96,63 @@ void UnitHealthStore::apply(Entry& entry, const XmlRpcValue& record)
 std::vector<UnitHealthStore::Unit> UnitHealthStore::units() const
 {
     const qint64 now = m_clock.now();
-    const std::lock_guard lock(m_mutex);
     std::vector<Unit> units;
-    units.reserve(m_units.size());
-    for (const auto& [unitId, entry] : m_units) {
-        Unit unit{unitId, entry.address, std::max<qint64>(now - entry.lastPoll, 0),
-                  entry.intervalMs != 0 ? entry.intervalMs : AssumedIntervalMs, State::Polling};
-        unit.state = stateAfter(unit.sinceLastPollMs, unit.intervalMs);
-        units.push_back(std::move(unit));
+    {
+        const std::lock_guard lock(m_mutex);
+        units.reserve(m_units.size());
+        for (const auto& [key, entry] : m_units) {
+            Unit unit{key.first,
+                      key.second,
+                      std::max<qint64>(now - entry.lastPoll, 0),
+                      entry.intervalMs != 0 ? entry.intervalMs : AssumedIntervalMs,
+                      State::Polling,
+                      {}};
+            unit.state = stateAfter(unit.sinceLastPollMs, unit.intervalMs);
+            units.push_back(std::move(unit));
+        }
+    }
+    // The entries of one unit ID are next to each other.
+    for (auto first = units.begin(); first != units.end();) {
+        const auto last =
+            std::find_if(first, units.end(), [&](const Unit& unit) { return unit.unitId != first->unitId; });
+        compareAddresses(first, last);
+        first = last;
     }
     return units;
+}
+
+void UnitHealthStore::compareAddresses(std::vector<Unit>::iterator first, std::vector<Unit>::iterator last)
+{
+    if (std::next(first) == last)
+        return;
+    const auto polledLast = std::min_element(
+        first, last, [](const Unit& left, const Unit& right) { return left.sinceLastPollMs < right.sinceLastPollMs; });
+    for (auto unit = first; unit != last; ++unit)
+        if (unit->state != State::Polling && unit->sinceLastPollMs > polledLast->sinceLastPollMs)
+            unit->state = State::Moved;
+    for (auto unit = first; unit != last; ++unit) {
+        if (unit->state != State::Polling)
+            continue;
+        for (auto other = first; other != last; ++other)
+            if (other != unit && other->state == State::Polling)
+                unit->alsoPollingFrom.append(other->address);
+    }
 }
 
 XmlRpcValue UnitHealthStore::screenOf(const QString& unitId) const
 {
     XmlRpcValue records = XmlRpcValue::array();
     const std::lock_guard lock(m_mutex);
-    const auto found = m_units.find(unitId);
-    if (found != m_units.end()) {
-        if (found->second.liveScores)
-            records.append(*found->second.liveScores);
-        if (found->second.heldScreen)
-            records.append(*found->second.heldScreen);
+    const Entry* latest = nullptr;
+    for (auto entry = m_units.lower_bound(Key(unitId, QString()));
+         entry != m_units.end() && entry->first.first == unitId; ++entry)
+        if (latest == nullptr || entry->second.lastPoll > latest->lastPoll)
+            latest = &entry->second;
+    if (latest != nullptr) {
+        if (latest->liveScores)
+            records.append(*latest->liveScores);
+        if (latest->heldScreen)
+            records.append(*latest->heldScreen);
     }
     return records;
 }

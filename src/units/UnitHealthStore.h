@@ -3,6 +3,7 @@
 #include "units/XmlRpcValue.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,19 +14,23 @@ namespace lumivane {
 class MonotonicClock;
 
 // What the desk knows of every unit that has called "check": where it polls from, when it
-// last did, how often it polls and the last screen it was sent. Written by the main thread
-// at every reply, read by the service's I/O thread for the operator's previews, hence the
-// lock. Reading never takes a command from anyone.
+// last did, how often it polls and the last screen it was sent. Kept per unit ID and
+// address, so a caller elsewhere using a unit's ID adds a line of its own instead of
+// rewriting the unit's. Written by the main thread at every reply, read by the service's
+// I/O thread for the operator's previews, hence the lock. Reading never takes a command
+// from anyone.
 class UnitHealthStore {
 public:
-    enum class State { Polling, Late, Lost };
+    // Moved: no longer on time here, and the unit ID has polled from another address since.
+    enum class State { Polling, Late, Lost, Moved };
 
     // Polling intervals are measured; until a unit has polled twice, this one is assumed.
     static constexpr qint64 AssumedIntervalMs = 3000;
     // A unit is lost after five of its intervals, but never later than this.
     static constexpr qint64 LostAfterMs = 15000;
     // Units kept at most: a caller inventing unit IDs cannot grow the store without bound;
-    // beyond it the unit silent longest is forgotten.
+    // beyond it the unit silent longest is forgotten. Only IDs that UnitIdRule accepts are
+    // kept, so what the store holds, and /status.json shows, stays small.
     static constexpr std::size_t MaxUnits = 1000;
 
     struct Unit {
@@ -34,6 +39,9 @@ public:
         qint64 sinceLastPollMs = 0;
         qint64 intervalMs = AssumedIntervalMs;
         State state = State::Polling;
+        // While this one polls on time, the other addresses that do under its unit ID: two
+        // units share one ID, and each misses the commands the other takes.
+        QStringList alsoPollingFrom;
     };
 
     explicit UnitHealthStore(const MonotonicClock& clock) : m_clock(clock) {}
@@ -46,18 +54,19 @@ public:
     // A "check" of `unitId` from `address` was answered with `reply`.
     void recordCheck(const QString& unitId, const QString& address, const XmlRpcValue& reply);
 
-    // Every known unit, ordered by unit ID, with its state now.
+    // Every known unit and address, ordered by unit ID and address, with its state now.
     std::vector<Unit> units() const;
-    // What the unit shows now, as the records that build it from a blank screen: the last
-    // live scores (1018) it was sent, then the screen that holds over them (1003, 1019,
-    // 1021 or 1022), each only while no clear (1007) or restart (1004) came after it and
-    // a countdown only until its status 0. A browser unit keeps its screen by the same
-    // rule. An empty array for a unit that shows nothing or was never heard of.
+    // What the unit (the address it polled from last) shows now, as the records that build it from a blank screen: the
+    // last live scores (1018) it was sent, then the screen that holds over them (1003, 1019, 1021 or 1022), each only
+    // while no clear (1007) or restart (1004) came after it and a countdown only until its status 0. A browser unit
+    // keeps its screen by the same rule. An empty array for a unit that shows nothing or was never heard of.
     XmlRpcValue screenOf(const QString& unitId) const;
 
 private:
+    // Unit ID and address.
+    using Key = std::pair<QString, QString>;
+
     struct Entry {
-        QString address;
         qint64 lastPoll = 0;
         qint64 intervalMs = 0; // 0: polled once only
         std::optional<XmlRpcValue> liveScores;
@@ -65,10 +74,12 @@ private:
     };
 
     static void apply(Entry& entry, const XmlRpcValue& record);
+    // Marks the entries of one unit ID that it has left, and those it shares.
+    static void compareAddresses(std::vector<Unit>::iterator first, std::vector<Unit>::iterator last);
 
     const MonotonicClock& m_clock;
     mutable std::mutex m_mutex;
-    std::map<QString, Entry> m_units;
+    std::map<Key, Entry> m_units;
 };
 
 } // namespace lumivane

@@ -1,8 +1,11 @@
 #include "units/UnitRequestRouter.h"
 
 #include "units/BrowserUnitRoutes.h"
+#include "units/UnitIdRule.h"
 #include "units/XmlRpcReader.h"
 #include "units/XmlRpcWriter.h"
+
+#include <boost/beast/core/string.hpp>
 
 namespace lumivane {
 
@@ -13,8 +16,10 @@ namespace {
 constexpr std::string_view RemoteFunctionPath = "/kestrova";
 constexpr QLatin1String CheckMethod("check");
 constexpr int UnknownMethodFault = -32601;
+constexpr int InvalidParameterFault = -32602;
 constexpr const char* XmlType = "text/xml; charset=utf-8";
 constexpr const char* TextType = "text/plain; charset=utf-8";
+constexpr boost::beast::string_view CallType = "text/xml";
 
 UnitRequestRouter::Route answer(http::status status, const char* contentType, std::string body)
 {
@@ -23,6 +28,35 @@ UnitRequestRouter::Route answer(http::status status, const char* contentType, st
     route.reply.contentType = contentType;
     route.reply.body = std::move(body);
     return route;
+}
+
+// An XML-RPC call comes as text/xml (some clients add a charset). A browser sends a page's
+// form or a no-cors fetch of another site only as text/plain, a form type or no type at
+// all, so refusing those keeps such pages from taking a unit's commands.
+bool isXmlRpcCall(const UnitRequestRouter::Request& request)
+{
+    const auto type = request.find(http::field::content_type);
+    if (type == request.end())
+        return false;
+    boost::beast::string_view media = type->value();
+    media = media.substr(0, media.find(';'));
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t'))
+        media.remove_suffix(1);
+    return boost::beast::iequals(media, CallType);
+}
+
+// A browser names the page a call comes from in Origin. The browser display unit's page
+// is served here, so its calls name the host they are sent to; any other origin, "null"
+// included, is a page of another site. Units that are programs send no Origin.
+bool isFromAnotherSite(const UnitRequestRouter::Request& request)
+{
+    const auto origin = request.find(http::field::origin);
+    if (origin == request.end())
+        return false;
+    const auto host = request.find(http::field::host);
+    return host == request.end()
+           || !boost::beast::iequals(origin->value(),
+                                     "http://" + std::string(host->value().data(), host->value().size()));
 }
 
 } // namespace
@@ -45,6 +79,12 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
         route.reply.fields.emplace_back(http::field::allow, "POST");
         return route;
     }
+    if (isFromAnotherSite(request))
+        return answer(http::status::forbidden, TextType,
+                      "/kestrova answers display units and Lumivane's own pages, not pages of another site.\n");
+    if (!isXmlRpcCall(request))
+        return answer(http::status::unsupported_media_type, TextType,
+                      "/kestrova takes XML-RPC calls: the request's Content-Type must be text/xml.\n");
     const std::string& body = request.body();
     const QByteArray bodyBytes = QByteArray::fromRawData(body.data(), qsizetype(body.size()));
     if (const auto known = m_checkCalls.constFind(bodyBytes); known != m_checkCalls.cend()) {
@@ -68,8 +108,14 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
         return route;
     }
     Route route;
-    route.isCheck = true;
     route.unitId = call.textParameter(QStringLiteral("ID"));
+    // An empty ID is a call for nothing (it gets 1001 alone); any other must be a unit ID.
+    if (!route.unitId.isEmpty() && !UnitIdRule::isValid(route.unitId)) {
+        route.unitId.clear();
+        route.reply = xmlReply(XmlRpcWriter::fault(InvalidParameterFault, UnitIdRule::refusal()));
+        return route;
+    }
+    route.isCheck = true;
     if (body.size() <= MaxRememberedBody) {
         if (m_checkCalls.size() >= MaxRememberedCalls)
             m_checkCalls.clear();

@@ -6,12 +6,19 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lumivane {
 
 struct DisplayUnitServiceConfig;
+
+// A file sent as an answer's body: read from disk in pieces as the connection takes them.
+struct ReplyFile {
+    QString path;
+    qint64 size = 0;
+};
 
 // An answer the service gives without the main thread.
 struct HttpReply {
@@ -22,21 +29,23 @@ struct HttpReply {
     std::vector<std::pair<boost::beast::http::field, std::string>> fields;
     // Fields Beast has no constant for, by name (the pages' security headers).
     std::vector<std::pair<std::string, std::string>> namedFields = {};
+    // Sent instead of `body` when set; an answer to HEAD tells its size and reads nothing.
+    std::optional<ReplyFile> file = {};
 };
 
 // Where one parsed HTTP request goes: the path, the verb and the XML-RPC call decide
-// whether it is answered at once (an error, an unknown method, a browser's page) or waits
-// for the main thread's "check" reply for a unit ID. It touches nothing else; it
-// remembers the bodies of the "check" calls it has read, since a unit sends the same one
-// at every poll and reading the XML again would cost more than the rest of the request.
-// One router per I/O thread.
+// whether it is answered at once (an error, an unknown method, a unit ID that is none, a
+// browser's page) or waits for the main thread's "check" reply for a unit ID. It touches
+// nothing else; it remembers the bodies of the "check" calls it has read, since a unit
+// sends the same one at every poll and reading the XML again would cost more than the
+// rest of the request. One router per I/O thread.
 class UnitRequestRouter {
 public:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
     struct Route {
         bool isCheck = false;
-        QString unitId;  // isCheck: the ID the unit sent ("" when it sent none)
+        QString unitId;  // isCheck: the ID the unit sent, "" or one UnitIdRule accepts
         HttpReply reply; // otherwise: what to send back
     };
 

@@ -68,3 +68,28 @@ TEST(DisplayUnitsPanel, ShowsEachUnitsStateAndTurnsALostUnitRed)
     }
     EXPECT_EQ(panel.item(1)->text(), QStringLiteral("F1  192.0.2.20  15 s  lost"));
 }
+
+TEST(DisplayUnitsPanel, NamesTheOtherAddressWhenTwoUseOneUnitIdAndGreysAMovedOne)
+{
+    FakeClock clock;
+    UnitHealthStore health(clock);
+    DisplayUnitsPanel panel(health);
+    health.recordCheck(QStringLiteral("F1"), QStringLiteral("192.0.2.20"), nothing());
+    health.recordCheck(QStringLiteral("F1"), QStringLiteral("192.0.2.99"), nothing());
+    panel.refresh();
+    EXPECT_EQ(lines(panel),
+              QStringList({QStringLiteral("F1  192.0.2.20  0 s  polling  (unit ID also used by 192.0.2.99)"),
+                           QStringLiteral("F1  192.0.2.99  0 s  polling  (unit ID also used by 192.0.2.20)")}));
+    EXPECT_NE(panel.item(0)->foreground(), QBrush()) << "a shared unit ID stands out";
+
+    // 192.0.2.99 goes quiet while F1 keeps polling from 192.0.2.20: it has moved, not died.
+    for (int poll = 0; poll < 6; ++poll) {
+        clock.advance(3000);
+        health.recordCheck(QStringLiteral("F1"), QStringLiteral("192.0.2.20"), nothing());
+    }
+    panel.refresh();
+    EXPECT_EQ(lines(panel), QStringList({QStringLiteral("F1  192.0.2.20  0 s  polling"),
+                                         QStringLiteral("F1  192.0.2.99  18 s  moved")}));
+    EXPECT_EQ(panel.item(0)->foreground(), QBrush());
+    EXPECT_NE(panel.item(1)->foreground().color(), QColor(Qt::red));
+}

@@ -211,12 +211,12 @@ TEST(MessageBoxOperator, AClosingMessageCountsDownOnItsButtonAndClosesByItself)
 
 TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
 {
-    const QObject test;
     MessageBoxOperator messages;
     FakeClock clock;
     ServerRetryWait wait(clock);
     wait.attemptFailed(QStringLiteral("Gym A"), QStringLiteral("Connection refused"));
     bool closedByItself = false;
+    const QObject test;
     onNextModal(test, [&](QWidget& notice) {
         auto* waiting = notice.findChild<QLabel*>(QStringLiteral("lblWaiting"));
         auto* reason = notice.findChild<QLabel*>(QStringLiteral("lblReason"));
@@ -243,7 +243,6 @@ TEST(ServerWaitNotice, CountsTheWaitDownAndClosesByItselfWhenItIsOver)
 
 TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
 {
-    const QObject test;
     MessageBoxOperator messages;
     FakeClock clock;
     ServerRetryWait wait(clock);
@@ -258,6 +257,7 @@ TEST(ServerWaitNotice, CancelOrClosingItHandsTheStartBackToTheOperator)
         [](QWidget& notice) { QTest::keyClick(&notice, Qt::Key_Escape); },
         [](QWidget& notice) { notice.close(); },
     };
+    const QObject test;
     for (const auto& leave : ways) {
         onNextModal(test, leave);
         EXPECT_FALSE(messages.waitForServer(wait));

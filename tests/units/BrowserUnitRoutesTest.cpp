@@ -5,6 +5,8 @@
 #include "BrowserHarness.h"
 
 #include "units/DisplayCommands.h"
+#include "units/GraphicsFile.h"
+#include "units/UnitIdRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,18 @@ std::optional<RawHttpClient::Response> fetch(quint16 port, const std::string& re
     if (!client.connected() || !client.send(request))
         return std::nullopt;
     return client.receive();
+}
+
+// The resident memory of this process, where the system tells it.
+std::optional<qint64> residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,8 +89,8 @@ TEST(BrowserUnitRoutes, ServesThePagesFromResourcesWithTheirSecurityHeaders)
 TEST(BrowserUnitRoutes, RefusesBadQueryValuesAndOtherVerbs)
 {
     BrowserHarness harness;
-    const std::string tooLong(BrowserUnitRoutes::MaxUnitIdLength + 1, 'U');
-    const std::string longest(BrowserUnitRoutes::MaxUnitIdLength, 'U');
+    const std::string tooLong(UnitIdRule::MaxLength + 1, 'U');
+    const std::string longest(UnitIdRule::MaxLength, 'U');
     const struct {
         std::string request;
         http::status status;
@@ -161,6 +175,36 @@ TEST(BrowserUnitRoutes, PreviewAndStatusReadTheUnitsScreenWithoutTakingItsComman
     });
 }
 
+TEST(BrowserUnitRoutes, AUnitIdCalledFromAnotherAddressShowsAsAUnitOfItsOwn)
+{
+    BrowserHarness harness;
+    QJsonArray units;
+    serveWhile([&] {
+        RawHttpClient unit(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        harness.clock.advance(3000);
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        RawHttpClient stranger(harness.httpPort(), "127.0.0.66");
+        EXPECT_EQ(stranger.check(QStringLiteral("F1")).items().size(), 1u);
+        EXPECT_EQ(stranger.check(QStringLiteral("F1")).items().size(), 1u);
+        const auto status = fetch(harness.httpPort(), get("/status.json"));
+        ASSERT_TRUE(status.has_value());
+        units = QJsonDocument::fromJson(QByteArray::fromStdString(status->body()))
+                    .object()[QStringLiteral("units")]
+                    .toArray();
+    });
+    ASSERT_EQ(units.size(), 2);
+    const QJsonObject f1 = units[0].toObject();
+    EXPECT_EQ(f1[QStringLiteral("address")].toString(), QStringLiteral("127.0.0.2"));
+    EXPECT_DOUBLE_EQ(f1[QStringLiteral("intervalSeconds")].toDouble(), 3.0);
+    EXPECT_EQ(f1[QStringLiteral("state")].toString(), QStringLiteral("polling"));
+    EXPECT_EQ(f1[QStringLiteral("alsoPollingFrom")].toArray(), QJsonArray({QStringLiteral("127.0.0.66")}));
+    const QJsonObject other = units[1].toObject();
+    EXPECT_EQ(other[QStringLiteral("unit")].toString(), QStringLiteral("F1"));
+    EXPECT_EQ(other[QStringLiteral("address")].toString(), QStringLiteral("127.0.0.66"));
+    EXPECT_EQ(other[QStringLiteral("alsoPollingFrom")].toArray(), QJsonArray({QStringLiteral("127.0.0.2")}));
+}
+
 TEST(BrowserUnitRoutes, ServesOnlyImagesOfTheGraphicsFolderByTheirBaseName)
 {
     QTemporaryDir root;
@@ -224,4 +268,59 @@ TEST(BrowserUnitRoutes, AServiceWithoutTheHealthStoreAnswersDisplayUnitsOnly)
         ASSERT_TRUE(response.has_value());
         EXPECT_EQ(response->result(), http::status::not_found);
     });
+}
+
+TEST(BrowserUnitRoutes, SendsAPictureFromDiskAsItIsReadSoUnreadDownloadsHoldNoCopies)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    constexpr qint64 PictureBytes = 24 * 1024 * 1024;
+    QFile picture(folder.filePath(QStringLiteral("banner.png")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.resize(PictureBytes));
+    picture.close();
+    QFile huge(folder.filePath(QStringLiteral("huge.bmp")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(GraphicsFile::MaxBytes + 1));
+    huge.close();
+    BrowserHarness harness(folder.path());
+    const std::string length = std::to_string(PictureBytes);
+    serveWhile([&] {
+        // HEADs in a row on one connection: each tells the size, none sends the picture.
+        RawHttpClient viewer(harness.httpPort());
+        std::string heads;
+        for (int i = 0; i < 40; ++i)
+            heads += "HEAD /graphics/banner.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        viewer.send(heads);
+        for (int i = 0; i < 40; ++i) {
+            const auto head = viewer.receiveHeadAnswer();
+            ASSERT_TRUE(head.has_value());
+            EXPECT_EQ(head->result(), http::status::ok);
+            EXPECT_EQ((*head)[http::field::content_length], length);
+        }
+        viewer.send(get("/graphics/banner.png"));
+        const auto whole = viewer.receive();
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(whole->body().size(), std::size_t(PictureBytes));
+        viewer.send(get("/graphics/huge.bmp"));
+        const auto tooLarge = viewer.receive();
+        ASSERT_TRUE(tooLarge.has_value());
+        EXPECT_EQ(tooLarge->result(), http::status::not_found) << "larger than " << GraphicsFile::MaxBytes << " bytes";
+    });
+
+    // Browsers that ask for the picture and read no more than its header: the service keeps
+    // no copy of it for them.
+    const std::optional<qint64> before = residentBytes();
+    std::vector<std::unique_ptr<RawHttpClient>> stalled;
+    serveWhile([&] {
+        for (int i = 0; i < 16; ++i) {
+            stalled.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), "127.0.0.2"));
+            stalled.back()->send(get("/graphics/banner.png"));
+            const auto header = stalled.back()->receiveHeadAnswer();
+            ASSERT_TRUE(header.has_value());
+            EXPECT_EQ((*header)[http::field::content_length], length);
+        }
+    });
+    const std::optional<qint64> during = residentBytes();
+    if (!before || !during)
+        GTEST_SKIP() << "this system does not tell a process's resident memory";
+    EXPECT_LT(*during - *before, 4 * PictureBytes) << "16 unread downloads of a 24 MiB picture";
 }

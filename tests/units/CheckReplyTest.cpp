@@ -21,10 +21,11 @@ protected:
             state, {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")});
     }
 
-    // The reply as a unit reads it: written, read back, described.
+    // The reply as a unit reads it: written, read back, described. Calls go out on the
+    // connection opened last from the address.
     std::string check(const QString& address, const QString& unitId)
     {
-        const XmlRpcValue reply = desk.check(address, unitId);
+        const XmlRpcValue reply = desk.check(m_connectionOf[address], address, unitId);
         return describe(XmlRpcReader::readResponse(XmlRpcWriter::response(reply)).result);
     }
 
@@ -32,7 +33,7 @@ protected:
     std::string codes(const QString& address, const QString& unitId)
     {
         std::string text;
-        const XmlRpcValue reply = desk.check(address, unitId);
+        const XmlRpcValue reply = desk.check(m_connectionOf[address], address, unitId);
         for (const XmlRpcValue& record : reply.items()) {
             text += (text.empty() ? "" : " ") + std::to_string(record.member(QStringLiteral("command"))->toInt());
             if (const XmlRpcValue* clubs = record.member(QStringLiteral("clubdata")))
@@ -43,15 +44,22 @@ protected:
 
     void connectUnit(const QString& address, const QString& unitId)
     {
-        desk.connectionOpened(address);
+        m_connectionOf[address] = ++m_lastConnection;
+        desk.connectionOpened(m_lastConnection, address);
         if (!unitId.isEmpty())
-            desk.check(address, unitId);
+            desk.check(m_lastConnection, address, unitId);
     }
+
+    void disconnect(const QString& address) { desk.connectionClosed(m_connectionOf[address], address); }
 
     SharedState state;
     FakeGenerator generator;
     DisplayUnitDesk desk{deskSources(state), generator};
     DisplayCommands commands{state.commandQueue, state.connectedUnits, state.settings};
+
+private:
+    std::map<QString, quint64> m_connectionOf;
+    quint64 m_lastConnection = 0;
 };
 
 } // namespace
@@ -93,7 +101,7 @@ TEST_F(CheckReply, FollowsTheGeneratorStateAndTheUnit)
         if (c.clearQueued)
             commands.queueClear(caller);
         EXPECT_EQ(codes(QStringLiteral("10.0.0.9"), caller), c.reply);
-        desk.connectionClosed(QStringLiteral("10.0.0.9"));
+        disconnect(QStringLiteral("10.0.0.9"));
     }
 }
 
@@ -142,7 +150,7 @@ TEST_F(CheckReply, AnEventCountBeyondTheSlotsIsCutToTheSlots)
     generator.running = true;
     state.liveScores.headings[0].NumEvents = 40;
     connectUnit(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
-    const XmlRpcValue reply = desk.check(QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
+    const XmlRpcValue reply = desk.check(1, QStringLiteral("10.0.0.1"), QStringLiteral("F1"));
     const XmlRpcValue* clubs = reply.items().at(0).member(QStringLiteral("clubdata"));
     ASSERT_NE(clubs, nullptr);
     EXPECT_EQ(clubs->items().at(0).member(QStringLiteral("scores"))->items().size(), std::size_t(MaxEvents));
@@ -261,22 +269,25 @@ TEST_F(CheckReply, QueueingNeedsAConnectedUnitEvenForANamedOne)
 
 TEST_F(CheckReply, ConnectionsFromOneAddressKeepALineEach)
 {
-    for (int i = 0; i < 3; ++i)
-        desk.connectionOpened(QStringLiteral("10.0.0.5"));
-    desk.connectionOpened(QStringLiteral("10.0.0.50"));
-    desk.check(QStringLiteral("10.0.0.5"), QStringLiteral("F1"));
-    desk.check(QStringLiteral("10.0.0.5"), QStringLiteral("B7"));
-    desk.connectionClosed(QStringLiteral("10.0.0.99")); // no line: nothing happens
+    for (quint64 connection = 1; connection <= 3; ++connection)
+        desk.connectionOpened(connection, QStringLiteral("10.0.0.5"));
+    desk.connectionOpened(4, QStringLiteral("10.0.0.50"));
+    desk.check(1, QStringLiteral("10.0.0.5"), QStringLiteral("F1"));
+    desk.check(2, QStringLiteral("10.0.0.5"), QStringLiteral("B7"));
+    desk.connectionClosed(99, QStringLiteral("10.0.0.99")); // no line: nothing happens
     const ConnectedUnitList& lines = state.connectedUnits;
     ASSERT_EQ(lines.count(), 4);
     EXPECT_EQ(lines.line(0).toStdString(), "10.0.0.5:  B7");
     EXPECT_EQ(lines.line(1).toStdString(), "10.0.0.5:");
     EXPECT_EQ(lines.line(3).toStdString(), "10.0.0.50:");
     EXPECT_EQ(lines.unitIds(), QStringList({QStringLiteral("B7"), QString(), QString(), QString()}));
+    // The lines show B7 only, but F1 calls too: a command for every unit reaches both.
+    EXPECT_EQ(lines.everyUnitIds(), QStringList({QStringLiteral("B7"), QString(), QString(), QString(), "F1"}));
 
-    desk.connectionClosed(QStringLiteral("10.0.0.5"));
+    desk.connectionClosed(1, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(lines.count(), 3);
     EXPECT_EQ(lines.line(0).toStdString(), "10.0.0.5:");
+    EXPECT_EQ(lines.everyUnitIds(), QStringList({QString(), QString(), QString(), "B7"}));
 }
 
 TEST_F(CheckReply, UnusualUnitIdsAreComparedAsTextAndShownSafely)

@@ -1,9 +1,13 @@
 // The service on real loopback sockets: discovery, "check" from an independent XML-RPC
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
+#include "BrowserHarness.h"
+#include "FakeClock.h"
 #include "UnitTestSupport.h"
 
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
+#include "units/UnitIdRule.h"
+#include "units/XmlRpcReader.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -190,8 +194,8 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
         {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), http::status::bad_request,
          false},
         {"HTTP/1.0 without keep-alive",
-         "POST /kestrova HTTP/1.0\r\nContent-Length: " + std::to_string(checkBody(QString()).size()) + "\r\n\r\n"
-             + checkBody(QString()),
+         "POST /kestrova HTTP/1.0\r\nContent-Type: text/xml\r\nContent-Length: "
+             + std::to_string(checkBody(QString()).size()) + "\r\n\r\n" + checkBody(QString()),
          http::status::ok, false},
     };
     serveWhile([&] {
@@ -206,6 +210,9 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
             if (c.status == http::status::method_not_allowed) {
                 EXPECT_EQ((*response)[http::field::allow], "POST");
             }
+            // A browser must neither take an answer for another type nor keep it.
+            EXPECT_EQ((*response)["X-Content-Type-Options"], "nosniff");
+            EXPECT_EQ((*response)[http::field::cache_control], "no-store");
             if (c.staysOpen)
                 EXPECT_EQ(client.check(QString()).items().size(), 1u) << "the connection should stay usable";
             else
@@ -214,6 +221,131 @@ TEST(DisplayUnitService, AnswersBadRequestsWithHttpErrorsAndChangesNothing)
     });
     EXPECT_TRUE(serveUntil([&] { return harness.state.connectedUnits.count() == 0; }));
     EXPECT_TRUE(harness.state.commandQueue.pending().empty());
+}
+
+TEST(DisplayUnitService, TakesCallsOnlyAsXmlRpcAndNotFromPagesOfAnotherSite)
+{
+    ServiceHarness harness;
+    const std::string self = "http://127.0.0.1:" + std::to_string(harness.httpPort());
+    const struct {
+        const char* contentType; // nullptr: none sent
+        std::string origin;      // empty: none sent
+        http::status status;
+    } cases[] = {
+        // What units send: unit-sim, Python's client and wrk "text/xml", browsers may add a charset.
+        {"text/xml", "", http::status::ok},
+        {"text/xml; charset=utf-8", "", http::status::ok},
+        {"Text/XML;charset=UTF-8", "", http::status::ok},
+        {"text/xml", self, http::status::ok}, // the browser display unit's own page
+        // What a page of another site can send without the browser asking first.
+        {"text/plain", "", http::status::unsupported_media_type},
+        {"text/plain;charset=UTF-8", "", http::status::unsupported_media_type},
+        {"application/x-www-form-urlencoded", "", http::status::unsupported_media_type},
+        {"multipart/form-data; boundary=x", "", http::status::unsupported_media_type},
+        {nullptr, "", http::status::unsupported_media_type},
+        {"text/xmlish", "", http::status::unsupported_media_type},
+        {"text/xml", "http://scores.example", http::status::forbidden},
+        {"text/xml", "null", http::status::forbidden},
+        {"text/xml", "http://127.0.0.1:1", http::status::forbidden},
+        {"text/plain", "http://scores.example", http::status::forbidden},
+    };
+    harness.state.settings.UnitID = QStringLiteral("F1");
+    RawHttpClient unit(harness.httpPort());
+    serveWhile([&] { EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u); });
+    DisplayCommands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings)
+        .queueClear(QStringLiteral("F1"));
+    ASSERT_EQ(harness.state.commandQueue.pending().size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.contentType ? c.contentType : "no type") + ", origin " + c.origin);
+        // A refused call names the unit whose command it would take; an accepted one another.
+        const std::string body = checkBody(c.status == http::status::ok ? QStringLiteral("A2") : QStringLiteral("F1"));
+        std::string request = "POST /kestrova HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(harness.httpPort())
+                              + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+        if (c.contentType != nullptr)
+            request += std::string("Content-Type: ") + c.contentType + "\r\n";
+        if (!c.origin.empty())
+            request += "Origin: " + c.origin + "\r\n";
+        serveWhile([&] {
+            RawHttpClient client(harness.httpPort());
+            client.send(request + "\r\n" + body);
+            const auto response = client.receive();
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->result(), c.status);
+        });
+        EXPECT_EQ(harness.state.commandQueue.pending().size(), 1u) << "F1's command was taken";
+    }
+    serveWhile([&] { EXPECT_EQ(describe(unit.check(QStringLiteral("F1"))), "[{command:1007}]"); });
+}
+
+TEST(DisplayUnitService, RefusesUnitIdsThatAreNoneWithAFaultAndKeepsNothingOfThem)
+{
+    BrowserHarness harness;
+    const QString longest(UnitIdRule::MaxLength, QLatin1Char('U'));
+    const struct {
+        QString unitId;
+        bool accepted;
+    } cases[] = {
+        {QString(), true}, // asks for nothing and gets 1001
+        {QStringLiteral("F1"), true},
+        {longest, true},
+        {QStringLiteral("\u05e9\u05dc\u05d5\u05dd \U0001F3C6"), true},
+        {longest + QLatin1Char('U'), false},
+        {QString(60000, QLatin1Char('X')), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("F1\t"), false},
+        {QStringLiteral("F1\n"), false},
+        {QStringLiteral("\u202Eevil"), false},
+    };
+    serveWhile([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.unitId.left(20).toStdString());
+            RawHttpClient client(harness.httpPort());
+            client.send(checkRequest(c.unitId));
+            const auto response = client.receive();
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->result(), http::status::ok);
+            const XmlRpcResponse reply = XmlRpcReader::readResponse(QByteArray::fromStdString(response->body()));
+            EXPECT_EQ(reply.isFault, !c.accepted);
+            if (reply.isFault) {
+                EXPECT_EQ(reply.faultCode, -32602);
+                EXPECT_EQ(reply.faultString, UnitIdRule::refusal());
+            }
+        }
+    });
+    QStringList kept;
+    for (const UnitHealthStore::Unit& unit : harness.health.units())
+        kept << unit.unitId;
+    EXPECT_EQ(kept, QStringList({QStringLiteral("F1"), longest, cases[3].unitId}));
+}
+
+TEST(DisplayUnitService, ACommandForEveryUnitReachesEachUnitOfOnePc)
+{
+    ServiceHarness harness;
+    harness.state.settings.UnitID = QString();
+    DisplayCommands commands(harness.state.commandQueue, harness.state.connectedUnits, harness.state.settings);
+    // Two browser units on the operator's PC: one address, a connection each.
+    RawHttpClient f1(harness.httpPort());
+    RawHttpClient f2(harness.httpPort());
+    serveWhile([&] {
+        EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1001}]");
+        EXPECT_EQ(describe(f2.check(QStringLiteral("F2"))), "[{command:1001}]");
+    });
+    // The list shows the lines as ever: the address's first line names the last caller.
+    ASSERT_EQ(harness.state.connectedUnits.count(), 2);
+    EXPECT_EQ(harness.state.connectedUnits.line(0), QStringLiteral("127.0.0.1:  F2"));
+    EXPECT_EQ(harness.state.connectedUnits.line(1), QStringLiteral("127.0.0.1:"));
+
+    commands.queueClear(harness.state.settings.UnitID);
+    serveWhile([&] {
+        EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1007}]");
+        EXPECT_EQ(describe(f2.check(QStringLiteral("F2"))), "[{command:1007}]");
+        EXPECT_TRUE(f2.leave());
+    });
+    // A unit that has left gets nothing more queued; the one still calling does.
+    commands.queueRestartAdCycle();
+    for (const UnitCommand& command : harness.state.commandQueue.pending())
+        EXPECT_NE(command.UnitID, QStringLiteral("F2"));
+    serveWhile([&] { EXPECT_EQ(describe(f1.check(QStringLiteral("F1"))), "[{command:1004}]"); });
 }
 
 TEST(DisplayUnitService, AnswersHeadWithTheHeaderOnlySoAReusedConnectionStaysInStep)
@@ -304,6 +436,10 @@ TEST(DisplayUnitService, SilentConnectionsMakeRoomForAUnitThatConnects)
         int closed;                      // the silent connection closed to make room (-1: none)
     } cases[] = {
         {"one host at its own cap", {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"}, "127.0.0.2", 0},
+        {"one host at its own cap makes room among its own, not another's older one",
+         {"127.0.0.3", "127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"},
+         "127.0.0.2",
+         1},
         {"one host's cap leaves the others alone",
          {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"},
          "127.0.0.3",
@@ -335,6 +471,65 @@ TEST(DisplayUnitService, SilentConnectionsMakeRoomForAUnitThatConnects)
             }
         });
     }
+}
+
+TEST(DisplayUnitService, ConnectionsThatDawdleMakeRoomButAUnitPollingOnTimeKeepsItsPlace)
+{
+    FakeClock clock;
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    config.maxConnections = 8;
+    config.maxConnectionsPerAddress = 2;
+    config.clock = &clock;
+    ServiceHarness harness(config);
+    serveWhile([&] {
+        // A unit polling every 3 s (at its start twice in a row), and from four hosts
+        // connections that ask now and then.
+        RawHttpClient unit(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u);
+        std::vector<std::unique_ptr<RawHttpClient>> dawdlers;
+        for (const char* from :
+             {"127.0.0.2", "127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5"})
+            dawdlers.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), from));
+        const auto dawdle = [&] {
+            for (const auto& dawdler : dawdlers)
+                EXPECT_EQ(dawdler->check(QStringLiteral("A2")).items().size(), 1u);
+        };
+        const auto pass = [&](qint64 ms) {
+            for (; ms > 0; ms -= 3000) {
+                clock.advance(std::min<qint64>(ms, 3000));
+                EXPECT_EQ(unit.check(QStringLiteral("F1")).items().size(), 1u) << "the polling unit was closed";
+            }
+        };
+        const auto newcomerServed = [&](const char* from) {
+            RawHttpClient newcomer(harness.httpPort(), from);
+            return newcomer.check(QStringLiteral("B3")).items().size() == 1;
+        };
+        dawdle();
+        clock.advance(1000);
+        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "everyone has asked a second ago";
+        // They ask again 25 s later: a unit polling that slowly is late after twice that,
+        // but lost, and so no longer on time, after 15 s of silence.
+        pass(25000);
+        dawdle();
+        pass(10000);
+        EXPECT_FALSE(newcomerServed("127.0.0.6")) << "10 s after their last request";
+        pass(5000);
+        // At one host's cap, its own dawdler makes room, never its polling unit.
+        RawHttpClient again(harness.httpPort(), "127.0.0.2");
+        EXPECT_EQ(again.check(QStringLiteral("B4")).items().size(), 1u);
+        EXPECT_TRUE(dawdlers[0]->closedByServer());
+        // At everyone's cap, the dawdler silent longest goes (the oldest of equals), not a
+        // unit that has connected but not yet sent its call.
+        RawHttpClient arriving(harness.httpPort(), "127.0.0.7");
+        EXPECT_TRUE(newcomerServed("127.0.0.6"));
+        EXPECT_EQ(arriving.check(QStringLiteral("B5")).items().size(), 1u);
+        EXPECT_TRUE(dawdlers[1]->closedByServer());
+        EXPECT_TRUE(dawdlers[2]->closedByServer());
+        for (std::size_t i = 3; i < dawdlers.size(); ++i)
+            EXPECT_EQ(dawdlers[i]->check(QStringLiteral("A2")).items().size(), 1u) << "dawdler " << i;
+        pass(1);
+    });
 }
 
 TEST(DisplayUnitService, RefusesANewConnectionRatherThanCloseAPollingUnit)
@@ -471,19 +666,19 @@ TEST(DisplayUnitService, ConnectionsComingAndGoingWhileTheMainThreadIsBusyLeaveN
 {
     struct CountingDesk : UnitEventHandler {
         explicit CountingDesk(UnitEventHandler& desk) : desk(desk) {}
-        void connectionOpened(const QString& address) override
+        void connectionOpened(quint64 connection, const QString& address) override
         {
             ++opened;
-            desk.connectionOpened(address);
+            desk.connectionOpened(connection, address);
         }
-        void connectionClosed(const QString& address) override
+        void connectionClosed(quint64 connection, const QString& address) override
         {
             ++closed;
-            desk.connectionClosed(address);
+            desk.connectionClosed(connection, address);
         }
-        XmlRpcValue check(const QString& address, const QString& unitId) override
+        XmlRpcValue check(quint64 connection, const QString& address, const QString& unitId) override
         {
-            return desk.check(address, unitId);
+            return desk.check(connection, address, unitId);
         }
         UnitEventHandler& desk;
         int opened = 0;

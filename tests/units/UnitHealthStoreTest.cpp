@@ -74,7 +74,7 @@ TEST(UnitHealthStore, MeasuresTheIntervalAndTurnsLateThenLost)
     EXPECT_EQ(store.units()[0].intervalMs, UnitHealthStore::AssumedIntervalMs) << "one poll tells no interval";
 
     clock.advance(1000);
-    store.recordCheck(QStringLiteral("F1"), QStringLiteral("127.0.0.2"), reply({record(CommandCode::Nothing)}));
+    store.recordCheck(QStringLiteral("F1"), QStringLiteral("127.0.0.1"), reply({record(CommandCode::Nothing)}));
     store.recordCheck(QStringLiteral("A2"), QStringLiteral("127.0.0.3"), reply({record(CommandCode::Nothing)}));
     clock.advance(1500);
     const std::vector<UnitHealthStore::Unit> units = store.units();
@@ -82,7 +82,7 @@ TEST(UnitHealthStore, MeasuresTheIntervalAndTurnsLateThenLost)
     EXPECT_EQ(units[0].unitId, QStringLiteral("A2"));
     EXPECT_EQ(units[0].state, State::Polling);
     EXPECT_EQ(units[1].unitId, QStringLiteral("F1"));
-    EXPECT_EQ(units[1].address, QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(units[1].address, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(units[1].intervalMs, 1000);
     EXPECT_EQ(units[1].sinceLastPollMs, 1500);
     EXPECT_EQ(units[1].state, State::Polling);
@@ -151,4 +151,61 @@ TEST(UnitHealthStore, ForgetsTheUnitSilentLongestBeyondItsCapacity)
     EXPECT_TRUE(known(QStringLiteral("new")));
     EXPECT_TRUE(known(QStringLiteral("U0"))) << "it polled again";
     EXPECT_FALSE(known(QStringLiteral("U1"))) << "silent longest";
+}
+
+TEST(UnitHealthStore, KeepsEachAddressOfAUnitIdApartAndTellsAMoveFromASharedId)
+{
+    FakeClock clock;
+    UnitHealthStore store(clock);
+    const auto poll = [&](const char* unitId, const char* address, const XmlRpcValue& records) {
+        store.recordCheck(QString::fromLatin1(unitId), QString::fromLatin1(address), records);
+    };
+    const auto lines = [&] {
+        std::vector<std::string> text;
+        for (const UnitHealthStore::Unit& unit : store.units())
+            text.push_back((unit.unitId + QLatin1Char(' ') + unit.address + QLatin1Char(' ')
+                            + UnitHealthStore::stateName(unit.state) + QLatin1Char(' ')
+                            + QString::number(unit.intervalMs) + QLatin1Char(' ')
+                            + unit.alsoPollingFrom.join(QLatin1Char(',')))
+                               .trimmed()
+                               .toStdString());
+        return text;
+    };
+    using Lines = std::vector<std::string>;
+
+    poll("F1", "127.0.0.2", reply({record(CommandCode::LiveScores)}));
+    clock.advance(3000);
+    poll("F1", "127.0.0.2", reply({record(CommandCode::Nothing)}));
+    // Someone else calls twice as F1: F1's own line keeps its address and interval.
+    clock.advance(1);
+    poll("F1", "127.0.0.66", reply({record(CommandCode::Results)}));
+    poll("F1", "127.0.0.66", reply({record(CommandCode::Nothing)}));
+    EXPECT_EQ(lines(), Lines({"F1 127.0.0.2 polling 3000 127.0.0.66", "F1 127.0.0.66 polling 1 127.0.0.2"}));
+    EXPECT_EQ(codes(store.screenOf(QStringLiteral("F1"))), std::vector<int>({1022})) << "the address heard last";
+
+    clock.advance(100); // the stranger is silent: lost, until F1 polls after it
+    EXPECT_EQ(lines(), Lines({"F1 127.0.0.2 polling 3000", "F1 127.0.0.66 lost 1"}));
+    clock.advance(2899);
+    poll("F1", "127.0.0.2", reply({record(CommandCode::Nothing)}));
+    EXPECT_EQ(lines(), Lines({"F1 127.0.0.2 polling 3000", "F1 127.0.0.66 moved 1"}));
+    EXPECT_EQ(codes(store.screenOf(QStringLiteral("F1"))), std::vector<int>({1018}));
+
+    // F1 really moves: its old line is moved, not lost, once it is no longer on time.
+    clock.advance(3000);
+    poll("F1", "127.0.0.3", reply({record(CommandCode::Nothing)}));
+    EXPECT_EQ(lines(), Lines({"F1 127.0.0.2 polling 3000 127.0.0.3", "F1 127.0.0.3 polling 3000 127.0.0.2",
+                              "F1 127.0.0.66 moved 1"}));
+    clock.advance(3000);
+    poll("F1", "127.0.0.3", reply({record(CommandCode::Nothing)}));
+    EXPECT_EQ(lines(), Lines({"F1 127.0.0.2 moved 3000", "F1 127.0.0.3 polling 3000", "F1 127.0.0.66 moved 1"}));
+}
+
+TEST(UnitHealthStore, KeepsOnlyUnitIds)
+{
+    FakeClock clock;
+    UnitHealthStore store(clock);
+    for (const QString& unitId :
+         {QString(), QStringLiteral("  "), QString(60000, QLatin1Char('X')), QStringLiteral("F\x01")})
+        store.recordCheck(unitId, QStringLiteral("127.0.0.1"), reply({record(CommandCode::Nothing)}));
+    EXPECT_TRUE(store.units().empty());
 }

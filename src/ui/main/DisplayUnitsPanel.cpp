@@ -27,14 +27,19 @@ void DisplayUnitsPanel::refresh()
             addItem(line);
         }
         // The unit ID may be anything a unit sent: shown as plain text, cut like lstIP's.
-        line->setText(QStringLiteral("%1  %2  %3 s  %4")
-                          .arg(unit.unitId.left(40), unit.address)
-                          .arg(unit.sinceLastPollMs / 1000)
-                          .arg(UnitHealthStore::stateName(unit.state)));
+        QString text = QStringLiteral("%1  %2  %3 s  %4")
+                           .arg(unit.unitId.left(40), unit.address)
+                           .arg(unit.sinceLastPollMs / 1000)
+                           .arg(UnitHealthStore::stateName(unit.state));
+        const bool shared = !unit.alsoPollingFrom.isEmpty();
+        if (shared)
+            text += QStringLiteral("  (unit ID also used by %1)").arg(unit.alsoPollingFrom.join(QStringLiteral(", ")));
+        line->setText(text);
         line->setData(Qt::UserRole, UnitHealthStore::stateName(unit.state));
-        line->setForeground(unit.state == UnitHealthStore::State::Lost   ? QBrush(Qt::red)
-                            : unit.state == UnitHealthStore::State::Late ? QBrush(QColor(0xb0, 0x70, 0x00))
-                                                                         : QBrush());
+        line->setForeground(unit.state == UnitHealthStore::State::Lost             ? QBrush(Qt::red)
+                            : unit.state == UnitHealthStore::State::Late || shared ? QBrush(QColor(0xb0, 0x70, 0x00))
+                            : unit.state == UnitHealthStore::State::Moved          ? QBrush(Qt::gray)
+                                                                                   : QBrush());
     }
 }
 

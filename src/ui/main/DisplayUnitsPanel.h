@@ -7,8 +7,9 @@ namespace lumivane {
 
 class UnitHealthStore;
 
-// "Display units": one line per unit that has polled, with its address, the seconds since
-// its last poll and its state; a lost unit in red, so a dead screen shows at once.
+// "Display units": one line per unit and address that has polled, with the seconds since
+// its last poll and its state; a lost unit in red, so a dead screen shows at once, and a
+// unit ID polling from two addresses named on both lines.
 class DisplayUnitsPanel : public QListWidget {
     Q_OBJECT
 public:

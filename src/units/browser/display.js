@@ -294,19 +294,23 @@
 
     const tiles = new Map();
 
+    // One tile per unit ID and address: a unit ID polling from two places shows twice.
     function wallTile(unit) {
-        let tile = tiles.get(unit.unit);
+        const key = unit.unit + "\n" + text(unit.address);
+        let tile = tiles.get(key);
         if (!tile) {
             tile = element("div", "tile");
             const frame = element("iframe");
             frame.src = "/preview?unit=" + encodeURIComponent(unit.unit);
             frame.title = unit.unit;
             tile.append(frame, element("div", "caption"));
-            tiles.set(unit.unit, tile);
+            tiles.set(key, tile);
         }
         tile.className = "tile " + text(unit.state);
+        const shared = Array.isArray(unit.alsoPollingFrom) ? unit.alsoPollingFrom.map(text) : [];
         tile.lastChild.textContent = unit.unit + " · " + text(unit.address) + " · " + text(unit.state) + " · "
-            + Math.round(Number(unit.secondsSinceLastPoll) || 0) + " s";
+            + Math.round(Number(unit.secondsSinceLastPoll) || 0) + " s"
+            + (shared.length ? " · unit ID also used by " + shared.join(", ") : "");
         return tile;
     }
 
