@@ -27,7 +27,6 @@ public:
     // changes: the same texts in the same order keep every check state, other texts rebuild
     // the items, all checked.
     void setModel(QAbstractItemModel* model, int column = 0);
-    QAbstractItemModel* model() const { return m_model; }
 
     // Whether no item at all may stay checked; when not, the first item is checked rather
     // than none.

@@ -26,7 +26,6 @@ public:
         m_rows = std::move(rows);
         endResetModel();
     }
-    const QList<Row>& rows() const { return m_rows; }
     const Row& row(int index) const { return m_rows.at(index); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
