@@ -2,10 +2,10 @@
 #include "app/ProgramLog.h"
 #include "core/ProgramRestart.h"
 #include "db/PostgresServerDiscovery.h"
-#include "ui/LiveScoreGenerator.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageBoxOperator.h"
-#include "ui/RegisteredServersChooser.h"
+#include "ui/main/LiveScoreGenerator.h"
+#include "ui/main/MainWindow.h"
+#include "ui/messages/MessageBoxOperator.h"
+#include "ui/servers/RegisteredServersChooser.h"
 
 #include <QCommandLineParser>
 #include <cstdio>

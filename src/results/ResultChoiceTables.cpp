@@ -20,69 +20,70 @@ void appendAll(QVariantList& values, const QStringList& texts)
         values << text;
 }
 
-QString columnList(const QStringList& columns)
-{
-    QStringList names;
-    for (const QString& column : columns)
-        names << SqlDialect::name(column);
-    return names.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 ResultChoiceTables::ResultChoiceTables(Database& meet) : m_meet(meet)
 {
 }
 
-ChoiceRecords ResultChoiceTables::read(const QString& sql, const QVariantList& values, const QStringList& columns)
+QList<ResultMeetRow> ResultChoiceTables::meets()
 {
-    ChoiceRecords records{columns, {}};
-    ResultSet rows = m_meet.query(sql, values);
+    QList<ResultMeetRow> meets;
+    ResultSet rows = m_meet.query(QStringLiteral("select MeetID, Name, Def_EventID, UseAgeDiv, NCAAMode, ScoreMethod, "
+                                                 "InternationalStyle from Meets order by MeetID"));
+    while (rows.next())
+        meets << ResultMeetRow{rows.int32(QStringLiteral("MeetID")),
+                               rows.text(QStringLiteral("Name")),
+                               rows.int32(QStringLiteral("Def_EventID")),
+                               rows.boolean(QStringLiteral("UseAgeDiv")),
+                               rows.boolean(QStringLiteral("NCAAMode")),
+                               rows.int32(QStringLiteral("ScoreMethod")),
+                               rows.boolean(QStringLiteral("InternationalStyle"))};
+    return meets;
+}
+
+QList<ResultEventGroupRow> ResultChoiceTables::eventGroups()
+{
+    QList<ResultEventGroupRow> groups;
+    ResultSet rows = m_meet.query(QStringLiteral("select EventID, %1, Level_Name, NumEvents, TwoScore, Event1, Event2, "
+                                                 "Event3, Event4, Event5, Event6 from Events order by EventID")
+                                      .arg(SqlDialect::name(QStringLiteral("Group"))));
     while (rows.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int c = 0; c < columns.size(); ++c)
-            row << rows.value(c);
-        records.rows << row;
+        ResultEventGroupRow group;
+        group.EventID = rows.int32(QStringLiteral("EventID"));
+        group.Group = rows.text(QStringLiteral("Group"));
+        group.Level_Name = rows.text(QStringLiteral("Level_Name"));
+        group.NumEvents = rows.int32(QStringLiteral("NumEvents"));
+        group.TwoScore = rows.int32(QStringLiteral("TwoScore"));
+        for (int e = 1; e <= MaxEvents; ++e)
+            group.EventNames.at(e - 1) = rows.text(QStringLiteral("Event%1").arg(e));
+        groups << group;
     }
-    return records;
+    return groups;
 }
 
-ChoiceRecords ResultChoiceTables::meets()
+QStringList ResultChoiceTables::sessions(int meetId)
 {
-    const QStringList columns{QStringLiteral("MeetID"),
-                              QStringLiteral("Name"),
-                              QStringLiteral("Def_EventID"),
-                              QStringLiteral("UseAgeDiv"),
-                              QStringLiteral("NCAAMode"),
-                              QStringLiteral("ScoreMethod"),
-                              QStringLiteral("InternationalStyle")};
-    return read(QStringLiteral("select %1 from Meets order by MeetID").arg(columnList(columns)), {}, columns);
+    QStringList sessions;
+    ResultSet rows =
+        m_meet.query(QStringLiteral("select Session from Sessions where MeetID = ? order by Session"), {meetId});
+    while (rows.next())
+        sessions << rows.text(0);
+    return sessions;
 }
 
-ChoiceRecords ResultChoiceTables::eventGroups()
+QList<AttendingGymRow> ResultChoiceTables::attendingGyms(int meetId)
 {
-    QStringList columns{QStringLiteral("EventID"), QStringLiteral("Group"), QStringLiteral("Level_Name"),
-                        QStringLiteral("NumEvents"), QStringLiteral("TwoScore")};
-    for (int event = 1; event <= 6; ++event)
-        columns << QStringLiteral("Event%1").arg(event);
-    return read(QStringLiteral("select %1 from Events order by EventID").arg(columnList(columns)), {}, columns);
+    QList<AttendingGymRow> gyms;
+    ResultSet rows = m_meet.query(QStringLiteral("select GymID, Short_Name from Attend where MeetID = ? order by %1")
+                                      .arg(m_meet.dialect().caseInsensitiveKey(QStringLiteral("Short_Name"))),
+                                  {meetId});
+    while (rows.next())
+        gyms << AttendingGymRow{rows.int32(0), rows.text(1)};
+    return gyms;
 }
 
-ChoiceRecords ResultChoiceTables::sessions(int meetId)
-{
-    return read(QStringLiteral("select MeetID, Session from Sessions where MeetID = ? order by Session"), {meetId},
-                {QStringLiteral("MeetID"), QStringLiteral("Session")});
-}
-
-ChoiceRecords ResultChoiceTables::attendingGyms(int meetId)
-{
-    return read(QStringLiteral("select MeetID, GymID, Short_Name from Attend where MeetID = ? order by %1")
-                    .arg(m_meet.dialect().caseInsensitiveKey(QStringLiteral("Short_Name"))),
-                {meetId}, {QStringLiteral("MeetID"), QStringLiteral("GymID"), QStringLiteral("Short_Name")});
-}
-
-ChoiceRecords ResultChoiceTables::levels(int meetId, int eventId, const QStringList& sessions)
+QList<LevelRow> ResultChoiceTables::levels(int meetId, int eventId, const QStringList& sessions)
 {
     const QString level = SqlDialect::name(QStringLiteral("Level"));
     SqlText sql;
@@ -95,11 +96,15 @@ ChoiceRecords ResultChoiceTables::levels(int meetId, int eventId, const QStringL
         appendAll(values, sessions);
     }
     sql << QStringLiteral("order by LevelSort");
-    return read(sql.text(), values, {QStringLiteral("Events"), QStringLiteral("Level"), QStringLiteral("LevelSort")});
+    QList<LevelRow> levels;
+    ResultSet rows = m_meet.query(sql.text(), values);
+    while (rows.next())
+        levels << LevelRow{rows.int32(0), rows.text(1)};
+    return levels;
 }
 
-ChoiceRecords ResultChoiceTables::teamIds(int teamField, int meetId, int eventId, const QStringList& sessions,
-                                          const QStringList& levels)
+QStringList ResultChoiceTables::teamIds(int teamField, int meetId, int eventId, const QStringList& sessions,
+                                        const QStringList& levels)
 {
     const QString column = QStringLiteral("Team%1").arg(qBound(1, teamField, 3));
     SqlText sql;
@@ -116,18 +121,19 @@ ChoiceRecords ResultChoiceTables::teamIds(int teamField, int meetId, int eventId
         appendAll(values, levels);
     }
     sql << QStringLiteral("and %1 is not null").arg(column) << QStringLiteral("order by %1").arg(column);
-    return read(sql.text(), values, {column});
+    QStringList teamIds;
+    ResultSet rows = m_meet.query(sql.text(), values);
+    while (rows.next())
+        teamIds << rows.text(0);
+    return teamIds;
 }
 
-ChoiceRecords ResultChoiceTables::ageGroups(int meetId, int eventId, const QString& level,
-                                            const std::optional<QString>& session)
+QList<AgeGroupRecord> ResultChoiceTables::ageGroups(int meetId, int eventId, const QString& level,
+                                                    const std::optional<QString>& session)
 {
-    const QStringList columns{QStringLiteral("EventID"),    QStringLiteral("Level"),    QStringLiteral("MeetID"),
-                              QStringLiteral("Name"),       QStringLiteral("Low_Age"),  QStringLiteral("High_Age"),
-                              QStringLiteral("Start_Date"), QStringLiteral("End_Date"), QStringLiteral("Use_Dates")};
     SqlText sql;
-    sql << QStringLiteral("select %1 from %2")
-               .arg(columnList(columns), session ? QStringLiteral("SessAgeGrp") : QStringLiteral("AgeGrp"))
+    sql << QStringLiteral("select Name, Use_Dates, Start_Date, End_Date, Low_Age, High_Age from %1")
+               .arg(session ? QStringLiteral("SessAgeGrp") : QStringLiteral("AgeGrp"))
         << QStringLiteral("where MeetID = ? and EventID = ? and %1 = ?").arg(SqlDialect::name(QStringLiteral("Level")));
     QVariantList values{meetId, eventId, level};
     if (session) {
@@ -135,7 +141,13 @@ ChoiceRecords ResultChoiceTables::ageGroups(int meetId, int eventId, const QStri
         values << *session;
     }
     sql << QStringLiteral("order by Low_Age, AgeID");
-    return read(sql.text(), values, columns);
+    QList<AgeGroupRecord> groups;
+    ResultSet rows = m_meet.query(sql.text(), values);
+    while (rows.next())
+        groups << AgeGroupRecord{rows.text(QStringLiteral("Name")),       rows.boolean(QStringLiteral("Use_Dates")),
+                                 rows.date(QStringLiteral("Start_Date")), rows.date(QStringLiteral("End_Date")),
+                                 rows.int32(QStringLiteral("Low_Age")),   rows.int32(QStringLiteral("High_Age"))};
+    return groups;
 }
 
 int ResultChoiceTables::sessionAgeGroupCount(int meetId, const QString& session, int eventId, const QString& level)

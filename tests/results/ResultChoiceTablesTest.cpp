@@ -12,13 +12,13 @@ using namespace lumivane::test;
 
 namespace {
 
-// One column of every row, as text.
-QStringList column(const ChoiceRecords& records, const QString& name)
+// One field of every row.
+template <typename Row, typename Field>
+QStringList column(const QList<Row>& rows, Field field)
 {
     QStringList values;
-    const int c = int(records.columns.indexOf(name));
-    for (const QVariantList& row : records.rows)
-        values << row.value(c).toString();
+    for (const Row& row : rows)
+        values << row.*field;
     return values;
 }
 
@@ -74,23 +74,23 @@ TEST_P(ResultChoiceTablesTest, ChoicesNarrowByQuotedSessionsAndLevels)
     ageGroup(QStringLiteral("SessAgeGrp"), 1, QStringLiteral("Late"), 11, QStringLiteral("2'"));
 
     ResultChoiceTables tables(*db);
-    EXPECT_EQ(column(tables.meets(), QStringLiteral("Name")), QStringList({"Open", "Other"}));
-    EXPECT_EQ(column(tables.eventGroups(), QStringLiteral("Event4")), QStringList({"FX"}));
-    EXPECT_EQ(column(tables.sessions(1), QStringLiteral("Session")), QStringList({"1", "2'"}));
-    EXPECT_EQ(column(tables.attendingGyms(1), QStringLiteral("Short_Name")), QStringList({"alpha Gym", "Zed Gym"}));
+    EXPECT_EQ(column(tables.meets(), &ResultMeetRow::Name), QStringList({"Open", "Other"}));
+    ASSERT_EQ(tables.eventGroups().size(), 1);
+    EXPECT_EQ(tables.eventGroups().at(0).EventNames.at(3), QStringLiteral("FX"));
+    EXPECT_EQ(tables.sessions(1), QStringList({"1", "2'"}));
+    EXPECT_EQ(column(tables.attendingGyms(1), &AttendingGymRow::Short_Name), QStringList({"alpha Gym", "Zed Gym"}));
 
-    EXPECT_EQ(column(tables.levels(1, 1, {}), QStringLiteral("Level")), QStringList({"4", "5", "6'"}));
-    EXPECT_EQ(column(tables.levels(1, 1, {QStringLiteral("2'")}), QStringLiteral("Level")), QStringList({"4", "6'"}));
-    EXPECT_EQ(column(tables.levels(1, 1, {QStringLiteral("1' or '1'='1")}), QStringLiteral("Level")), QStringList());
+    EXPECT_EQ(column(tables.levels(1, 1, {}), &LevelRow::Level), QStringList({"4", "5", "6'"}));
+    EXPECT_EQ(column(tables.levels(1, 1, {QStringLiteral("2'")}), &LevelRow::Level), QStringList({"4", "6'"}));
+    EXPECT_EQ(column(tables.levels(1, 1, {QStringLiteral("1' or '1'='1")}), &LevelRow::Level), QStringList());
 
-    EXPECT_EQ(column(tables.teamIds(1, 1, 1, {}, {}), QStringLiteral("Team1")), QStringList({"A", "B'", "C"}));
-    EXPECT_EQ(column(tables.teamIds(1, 1, 1, {QStringLiteral("2'")}, {QStringLiteral("6'")}), QStringLiteral("Team1")),
-              QStringList({"B'"}));
-    EXPECT_TRUE(tables.teamIds(2, 1, 1, {}, {}).rows.isEmpty()) << "no gymnast has a Team2";
+    EXPECT_EQ(tables.teamIds(1, 1, 1, {}, {}), QStringList({"A", "B'", "C"}));
+    EXPECT_EQ(tables.teamIds(1, 1, 1, {QStringLiteral("2'")}, {QStringLiteral("6'")}), QStringList({"B'"}));
+    EXPECT_TRUE(tables.teamIds(2, 1, 1, {}, {}).isEmpty()) << "no gymnast has a Team2";
 
-    EXPECT_EQ(column(tables.ageGroups(1, 1, QStringLiteral("6'")), QStringLiteral("Name")),
+    EXPECT_EQ(column(tables.ageGroups(1, 1, QStringLiteral("6'")), &AgeGroupRecord::Name),
               QStringList({"Junior", "Senior"}));
-    EXPECT_EQ(column(tables.ageGroups(1, 1, QStringLiteral("6'"), QStringLiteral("2'")), QStringLiteral("Name")),
+    EXPECT_EQ(column(tables.ageGroups(1, 1, QStringLiteral("6'"), QStringLiteral("2'")), &AgeGroupRecord::Name),
               QStringList({"Late"}));
     EXPECT_EQ(tables.sessionAgeGroupCount(1, QStringLiteral("2'"), 1, QStringLiteral("6'")), 1);
     EXPECT_EQ(tables.sessionAgeGroupCount(1, QStringLiteral("1"), 1, QStringLiteral("6'")), 0);

@@ -10,7 +10,7 @@
 #include "TestApplication.h"
 
 #include "db/ServerList.h"
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The checked drop-down: what it shows and reports after reloads, clicks, the buttons and the
-// lock, which record it leaves current, and how it lists the checked values.
-#include "ui/CheckedComboBox.h"
+// lock, and the rows it reports checked.
+#include "ui/widgets/CheckedComboBox.h"
 
 #include "core/DbError.h"
-#include "ui/RecordListModel.h"
+#include "ui/widgets/ChoiceListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,15 +18,25 @@ using namespace lumivane;
 
 namespace {
 
-// Five gyms attending a meet, shown by Short_Name and listed by GymID.
-ChoiceRecords gyms(const QStringList& names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C'ville"),
-                                               QStringLiteral("D"), QStringLiteral("E")})
+struct Gym {
+    int id = 0;
+    QString name;
+};
+
+// Five gyms attending a meet, shown by name and listed by ID.
+QList<Gym> gyms(const QStringList& names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C'ville"),
+                                            QStringLiteral("D"), QStringLiteral("E")})
 {
-    ChoiceRecords records{{QStringLiteral("GymID"), QStringLiteral("Short_Name")}, {}};
+    QList<Gym> rows;
     const int ids[] = {12, 20, 31, 40, 50, 60, 70};
     for (int i = 0; i < names.size(); ++i)
-        records.rows << QVariantList{ids[i], names.at(i)};
-    return records;
+        rows << Gym{ids[i], names.at(i)};
+    return rows;
+}
+
+QString gymName(const Gym& gym)
+{
+    return gym.name;
 }
 
 QString checkedPattern(const CheckedComboBox& combo)
@@ -37,21 +47,25 @@ QString checkedPattern(const CheckedComboBox& combo)
     return pattern;
 }
 
+// The rows whose items the pattern checks.
+QList<int> patternRows(const QString& pattern)
+{
+    QList<int> rows;
+    for (int i = 0; i < pattern.size(); ++i)
+        if (pattern.at(i) == QLatin1Char('1'))
+            rows << i;
+    return rows;
+}
+
 struct ComboScene {
     ComboScene()
     {
-        records.setRecords(gyms());
-        combo.setRecords(&records);
-        combo.setDataField(QStringLiteral("Short_Name"));
-        combo.reloadItems(true);
+        records.setRows(gyms());
+        combo.setModel(&records);
     }
-    void reloadWith(const ChoiceRecords& rows, bool checkAll = true)
-    {
-        records.setRecords(rows);
-        combo.reloadItems(checkAll);
-    }
+    void reloadWith(const QList<Gym>& rows) { records.setRows(rows); }
 
-    RecordListModel records;
+    ChoiceListModel<Gym> records{gymName, nullptr};
     CheckedComboBox combo;
 };
 
@@ -66,126 +80,122 @@ TEST(CheckedComboBox, ShowsAndReportsTheCheckedItems)
         const char* checked;
         const char* text;
         SelectionState state;
-        int currentRow; // -1: no current record
     } cases[] = {
-        {"reloaded: all checked", [](ComboScene&) {}, "11111", "All", SelectionState::All, 0},
+        {"reloaded: all checked", [](ComboScene&) {}, "11111", "All", SelectionState::All},
         {"reload with the same values keeps the states",
          [&](ComboScene& s) {
              s.combo.clickItem(2, plain);
              s.reloadWith(gyms());
          },
-         "00100", "C'ville", SelectionState::One, 2},
+         "00100", "C'ville", SelectionState::One},
         {"a value more rebuilds, all checked",
          [&](ComboScene& s) {
              s.combo.clickItem(2, plain);
              s.reloadWith(gyms({"A", "B", "C'ville", "D", "E", "F"}));
          },
-         "111111", "All", SelectionState::All, 0},
+         "111111", "All", SelectionState::All},
         {"a value less rebuilds",
          [&](ComboScene& s) {
              s.combo.clickItem(2, plain);
              s.reloadWith(gyms({"A", "B", "C'ville", "D"}));
          },
-         "1111", "All", SelectionState::All, 0},
+         "1111", "All", SelectionState::All},
         {"the same values in another order rebuild",
          [&](ComboScene& s) {
              s.combo.clickItem(2, plain);
              s.reloadWith(gyms({"B", "A", "C'ville", "D", "E"}));
          },
-         "11111", "All", SelectionState::All, 0},
-        {"an empty set gives no items",
-         [](ComboScene& s) {
-             s.reloadWith({gyms().columns, {}});
-         },
-         "", "None", SelectionState::None, -1},
+         "11111", "All", SelectionState::All},
+        {"an empty set gives no items", [](ComboScene& s) { s.reloadWith({}); }, "", "None", SelectionState::None},
         {"a list of one checked item shows the item", [](ComboScene& s) { s.reloadWith(gyms({"A"})); }, "1", "A",
-         SelectionState::One, 0},
+         SelectionState::One},
         {"plain click on item 3 of five checked", [&](ComboScene& s) { s.combo.clickItem(2, plain); }, "00100",
-         "C'ville", SelectionState::One, 2},
+         "C'ville", SelectionState::One},
         {"Ctrl-click toggles one item", [](ComboScene& s) { s.combo.clickItem(3, Qt::ControlModifier); }, "11101",
-         "Multiple", SelectionState::Several, 0},
+         "Multiple", SelectionState::Several},
         {"Ctrl-click cannot uncheck the only checked item",
          [&](ComboScene& s) {
              s.combo.clickItem(1, plain);
              s.combo.clickItem(1, Qt::ControlModifier);
          },
-         "01000", "B", SelectionState::One, 1},
+         "01000", "B", SelectionState::One},
         {"Ctrl-click may uncheck the last item when none is allowed",
          [&](ComboScene& s) {
              s.combo.setAllowNone(true);
              s.combo.clickItem(1, plain);
              s.combo.clickItem(1, Qt::ControlModifier);
          },
-         "00000", "None", SelectionState::None, 1},
+         "00000", "None", SelectionState::None},
         {"Shift-click checks from the item clicked last and unchecks nothing",
          [&](ComboScene& s) {
              s.combo.clickItem(4, plain);
              s.combo.clickItem(1, Qt::ControlModifier);
              s.combo.clickItem(3, Qt::ShiftModifier);
          },
-         "01111", "Multiple", SelectionState::Several, 4},
+         "01111", "Multiple", SelectionState::Several},
         {"Shift-click upwards",
          [&](ComboScene& s) {
              s.combo.clickItem(3, plain);
              s.combo.clickItem(1, Qt::ShiftModifier);
          },
-         "01110", "Multiple", SelectionState::Several, 3},
+         "01110", "Multiple", SelectionState::Several},
         {"Shift-click on the item clicked last changes nothing",
          [&](ComboScene& s) {
              s.combo.clickItem(2, plain);
              s.combo.clickItem(2, Qt::ShiftModifier);
          },
-         "00100", "C'ville", SelectionState::One, 2},
+         "00100", "C'ville", SelectionState::One},
         {"Shift-click before any click starts at the first item",
          [](ComboScene& s) {
              s.combo.setAllowNone(true);
-             s.reloadWith(gyms({"A", "B", "C", "D", "E", "F"}), false);
+             s.reloadWith(gyms({"A", "B", "C", "D", "E", "F"}));
+             s.combo.checkNone();
              s.combo.clickItem(2, Qt::ShiftModifier);
          },
-         "111000", "Multiple", SelectionState::Several, 0},
+         "111000", "Multiple", SelectionState::Several},
         {"Select None without AllowNone leaves the first item", [](ComboScene& s) { s.combo.checkNone(); }, "10000",
-         "A", SelectionState::One, 0},
+         "A", SelectionState::One},
         {"Select None with AllowNone",
          [](ComboScene& s) {
              s.combo.setAllowNone(true);
              s.combo.checkNone();
          },
-         "00000", "None", SelectionState::None, 0},
+         "00000", "None", SelectionState::None},
         {"AllowNone switched off checks the first item",
          [](ComboScene& s) {
              s.combo.setAllowNone(true);
              s.combo.checkNone();
              s.combo.setAllowNone(false);
          },
-         "10000", "A", SelectionState::One, 0},
+         "10000", "A", SelectionState::One},
         {"locked with two of five checked: all checked",
          [&](ComboScene& s) {
              s.combo.clickItem(1, plain);
              s.combo.clickItem(3, Qt::ControlModifier);
              s.combo.setAllLocked(true);
          },
-         "11111", "All", SelectionState::All, 1},
+         "11111", "All", SelectionState::All},
         {"unlocked again: still all checked",
          [&](ComboScene& s) {
              s.combo.clickItem(1, plain);
              s.combo.setAllLocked(true);
              s.combo.setAllLocked(false);
          },
-         "11111", "All", SelectionState::All, 1},
+         "11111", "All", SelectionState::All},
         {"locked shows All whatever is checked",
          [&](ComboScene& s) {
              s.combo.setAllLocked(true);
              s.combo.clickItem(1, plain);
          },
-         "01000", "All", SelectionState::All, 1},
+         "01000", "All", SelectionState::All},
         {"SetItemChecked on an index past the end does nothing",
-         [](ComboScene& s) { s.combo.setItemChecked(5, false); }, "11111", "All", SelectionState::All, 0},
+         [](ComboScene& s) { s.combo.setItemChecked(5, false); }, "11111", "All", SelectionState::All},
         {"SetItemChecked cannot leave none checked",
          [&](ComboScene& s) {
              s.combo.clickItem(4, plain);
              s.combo.setItemChecked(4, false);
          },
-         "10000", "A", SelectionState::One, 0},
+         "10000", "A", SelectionState::One},
     };
     for (const auto& c : cases) {
         ComboScene scene;
@@ -194,64 +204,57 @@ TEST(CheckedComboBox, ShowsAndReportsTheCheckedItems)
         EXPECT_EQ(scene.combo.text().toStdString(), c.text) << c.name;
         EXPECT_EQ(scene.combo.selectionState(), c.state) << c.name;
         EXPECT_EQ(scene.combo.checkedCount(), checkedPattern(scene.combo).count(QLatin1Char('1'))) << c.name;
-        EXPECT_EQ(scene.records.currentRow(), c.currentRow) << c.name;
+        EXPECT_EQ(scene.combo.checkedRows(), patternRows(checkedPattern(scene.combo))) << c.name;
     }
 }
 
-TEST(CheckedComboBox, ListsTheCheckedValuesOfAnyColumn)
+TEST(CheckedComboBox, ReportsTheRowsOfTheCheckedItems)
 {
     ComboScene scene;
+    const auto ids = [&] { return checkedItems(scene.combo, scene.records, [](const Gym& gym) { return gym.id; }); };
+    EXPECT_TRUE(ids().all);
+    EXPECT_TRUE(ids().values.isEmpty()) << "all checked: nothing narrows";
+
     scene.combo.clickItem(0, Qt::NoModifier);
     scene.combo.clickItem(2, Qt::ControlModifier);
-    const struct {
-        const char* column;
-        CheckedComboBox::Quoting quoting;
-        const char* list;
-    } cases[] = {
-        {"GymID", CheckedComboBox::Quoting::None, "12,31"},
-        {"Short_Name", CheckedComboBox::Quoting::Single, "'A','C''ville'"},
-        {"Short_Name", CheckedComboBox::Quoting::Double, "\"A\",\"C'ville\""},
-    };
-    for (const auto& c : cases) {
-        scene.records.setCurrentRow(4);
-        EXPECT_EQ(scene.combo.checkedList(QString::fromLatin1(c.column), c.quoting).toStdString(), c.list) << c.list;
-        EXPECT_EQ(scene.records.currentRow(), 2) << "the record of the last checked item";
-    }
+    EXPECT_EQ(scene.combo.checkedRows(), QList<int>({0, 2}));
+    EXPECT_FALSE(ids().all);
+    EXPECT_EQ(ids().values, QList<int>({12, 31}));
+    EXPECT_EQ(checkedItems(scene.combo, scene.records, gymName).values, QStringList({"A", "C'ville"}));
+
     scene.combo.setAllowNone(true);
     scene.combo.checkNone();
-    EXPECT_EQ(scene.combo.checkedList(QStringLiteral("GymID"), CheckedComboBox::Quoting::None), QString());
+    EXPECT_TRUE(scene.combo.checkedRows().isEmpty());
+    EXPECT_FALSE(ids().all);
+    EXPECT_TRUE(ids().values.isEmpty());
 }
 
-TEST(CheckedComboBox, ReloadsAndLocatesOnlyWhenItHasRecordsToRead)
+TEST(CheckedComboBox, ReloadsWhenItsModelChanges)
 {
-    RecordListModel records;
+    ChoiceListModel<Gym> records(gymName, nullptr);
     CheckedComboBox combo;
-    QSignalSpy changes(&combo, &CheckedComboBox::selectChange);
-    combo.reloadItems(true); // no records
-    combo.setRecords(&records);
-    combo.reloadItems(true); // no data field
-    combo.setDataField(QStringLiteral("Short_Name"));
-    combo.reloadItems(true); // records not read yet
+    combo.setModel(&records);
     EXPECT_EQ(combo.count(), 0);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(combo.text(), QStringLiteral("None"));
 
-    records.setRecords(gyms());
-    // An owner reloads the combo when its records change, but not while the combo moves them.
-    int reloadsSkipped = 0;
-    QObject::connect(&records, &RecordListModel::recordsChanged, &combo, [&] {
-        if (combo.isLoading())
-            ++reloadsSkipped;
-        else
-            combo.reloadItems(true);
-    });
-    combo.reloadItems(true);
+    QSignalSpy changes(&combo, &CheckedComboBox::selectChange);
+    records.setRows(gyms());
     EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.text(), QStringLiteral("All"));
     EXPECT_EQ(changes.count(), 2) << "checking all, then the end of the reload";
+
     combo.clickItem(3, Qt::NoModifier);
-    EXPECT_EQ(records.currentRow(), 3);
-    EXPECT_GE(reloadsSkipped, 1);
-    EXPECT_EQ(checkedPattern(combo), QStringLiteral("00010"));
-    EXPECT_FALSE(combo.isLoading());
+    records.setRows(gyms());
+    EXPECT_EQ(checkedPattern(combo), QStringLiteral("00010")) << "the same names keep their checks";
+    records.setRows(gyms({"A", "B"}));
+    EXPECT_EQ(checkedPattern(combo), QStringLiteral("11"));
+
+    ChoiceListModel<Gym> others(gymName, nullptr);
+    others.setRows(gyms({"X", "Y", "Z"}));
+    combo.setModel(&others);
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Z")) << "another model is shown at once";
+    records.setRows(gyms());
+    EXPECT_EQ(combo.count(), 3) << "the model shown before is no longer followed";
 }
 
 TEST(CheckedComboBox, TheOpenListStaysOpenWhileItemsAreClicked)
@@ -334,11 +337,9 @@ TEST(CheckedComboBox, OpeningTheListWithAClickChecksNothing)
 
 TEST(CheckedComboBox, AFailedReloadStillTellsItsOwner)
 {
-    RecordListModel records;
-    records.setRecords(gyms());
+    ChoiceListModel<Gym> records(gymName, nullptr);
     CheckedComboBox combo;
-    combo.setRecords(&records);
-    combo.setDataField(QStringLiteral("Short_Name"));
+    combo.setModel(&records);
     // The owner's handler fails on the checking that the reload does, as a database error
     // while it refreshes what depends on the choice would.
     int heard = 0;
@@ -346,9 +347,8 @@ TEST(CheckedComboBox, AFailedReloadStillTellsItsOwner)
         if (++heard == 1)
             throw DbError(DbError::Code::StatementFailed, QStringLiteral("the level list could not be read"));
     });
-    EXPECT_THROW(combo.reloadItems(true), DbError);
+    EXPECT_THROW(records.setRows(gyms()), DbError);
     EXPECT_EQ(heard, 2) << "the end of the reload is told after the error as well";
-    EXPECT_FALSE(combo.isLoading());
     EXPECT_EQ(combo.count(), 5);
     EXPECT_EQ(combo.text(), QStringLiteral("All"));
 }

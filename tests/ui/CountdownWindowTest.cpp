@@ -1,13 +1,13 @@
 // "Countdown Timer" driven headless on a fake clock: its controls, Start and Stop, the
 // restart box, and that it stays open while it counts.
-#include "ui/CountdownWindow.h"
+#include "ui/countdown/CountdownWindow.h"
 
 #include "FakeClock.h"
 #include "NamedControl.h"
 #include "RecordingCountdownOutput.h"
 
 #include "core/CountdownMessage.h"
-#include "ui/EvenlySpacedFont.h"
+#include "ui/countdown/EvenlySpacedFont.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The display-unit service in the main window: listening while shown, lstIP, the Graphics
 // menu, the generator state seen through the window's controls, and closing.
-#include "ui/DisplayUnitAttachment.h"
+#include "ui/main/DisplayUnitAttachment.h"
 
 #include "LoopbackUnitService.h"
 #include "MeetBuilder.h"
@@ -14,7 +14,7 @@
 #include "UnitTestSupport.h"
 
 #include "db/ServerList.h"
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The "Display units" panel on a fake clock: one line per unit, its state, lost in red.
-#include "ui/DisplayUnitsPanel.h"
+#include "ui/main/DisplayUnitsPanel.h"
 
 #include "FakeClock.h"
 

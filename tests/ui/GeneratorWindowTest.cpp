@@ -4,7 +4,7 @@
 #include "SmallClubMeet.h"
 
 #include "generator/GeneratorStart.h"
-#include "ui/LiveScoreGenerator.h"
+#include "ui/main/LiveScoreGenerator.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

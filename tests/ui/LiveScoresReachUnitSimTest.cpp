@@ -8,8 +8,8 @@
 #include "UnitTestSupport.h"
 
 #include "core/ScoreFormat.h"
-#include "ui/DisplayUnitAttachment.h"
-#include "ui/LiveScoreGenerator.h"
+#include "ui/main/DisplayUnitAttachment.h"
+#include "ui/main/LiveScoreGenerator.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include "DemoMeetSeeder.h"
 #include "MeetBuilder.h"
@@ -6,10 +6,10 @@
 #include "ProgramScene.h"
 
 #include "core/DbError.h"
-#include "ui/CountdownWindow.h"
-#include "ui/GeneratorStatusBox.h"
-#include "ui/NcaaScreenCycle.h"
-#include "ui/SettingsWindow.h"
+#include "ui/countdown/CountdownWindow.h"
+#include "ui/main/GeneratorStatusBox.h"
+#include "ui/main/NcaaScreenCycle.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QAction>
 #include <QApplication>

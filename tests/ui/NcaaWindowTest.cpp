@@ -4,8 +4,8 @@
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
 
-#include "ui/LiveScoreGenerator.h"
-#include "ui/NcaaScreenCycle.h"
+#include "ui/main/LiveScoreGenerator.h"
+#include "ui/main/NcaaScreenCycle.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "NextModal.h"
 
 #include "core/ServerRetryWait.h"
-#include "ui/MessageBoxOperator.h"
+#include "ui/messages/MessageBoxOperator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "core/VenueLog.h"
 #include "core/WallClock.h"
 #include "db/ResultSet.h"
-#include "ui/LiveScoreGenerator.h"
+#include "ui/main/LiveScoreGenerator.h"
 
 #include <QComboBox>
 #include <QJsonArray>

@@ -11,8 +11,8 @@
 #include "results/RequestFields.h"
 #include "results/RequestText.h"
 #include "results/ResultComputation.h"
-#include "ui/DisplayUnitAttachment.h"
-#include "ui/ResultsWindow.h"
+#include "ui/main/DisplayUnitAttachment.h"
+#include "ui/results/ResultsWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,11 @@
 // The results window on the demo meet, headless: the choices and their cascade, the queue,
 // and the cycle of screens handed to a display-unit queue whose units are only lines of the
 // connected-units list. The cycle's timer is driven by the test.
-#include "ui/ResultsWindow.h"
+#include "ui/results/ResultsWindow.h"
 
 #include "AccessibleTree.h"
 #include "DemoMeetSeeder.h"
+#include "MeetBuilder.h"
 #include "NamedControl.h"
 #include "ScratchDatabase.h"
 #include "ScriptedOperator.h"
@@ -16,8 +17,8 @@
 #include "results/RequestText.h"
 #include "results/ResultChoiceTables.h"
 #include "results/ResultComputation.h"
-#include "ui/CheckedComboBox.h"
-#include "ui/SharedState.h"
+#include "ui/main/SharedState.h"
+#include "ui/widgets/CheckedComboBox.h"
 #include "units/DisplayCommands.h"
 
 #include <QButtonGroup>
@@ -638,4 +639,127 @@ TEST_P(ResultsWindowFailure, AnErrorComputingStopsTheCycleInTheRunningState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ResultsWindowFailure, ::testing::ValuesIn(testEngines()),
+                         [](const auto& info) { return engineName(info.param); });
+
+class ResultsWindowAgeGroups : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    static constexpr int Meet = 1;
+    static constexpr int Group = 1;
+
+    // Levels 5 and 6 in both sessions, each level with age groups of its own; session 2 has
+    // its own age group for level 6 only.
+    static void build(Database& db)
+    {
+        MeetBuilder meet(db);
+        meet.eventGroup(
+                Group, QStringLiteral("Women"),
+                {QStringLiteral("Vault"), QStringLiteral("Bars"), QStringLiteral("Beam"), QStringLiteral("Floor")}, 1)
+            .level(Group, QStringLiteral("5"), QStringLiteral("05"))
+            .level(Group, QStringLiteral("6"), QStringLiteral("06"))
+            .meet(Meet, QStringLiteral("Age Meet"), Group, {{QStringLiteral("UseAgeDiv"), true}})
+            .session(Meet, QStringLiteral("1"), QStringLiteral("Morning"), Group)
+            .session(Meet, QStringLiteral("2"), QStringLiteral("Evening"), Group)
+            .gym(1, QStringLiteral("Kestrel Valley"))
+            .attend(Meet, 1)
+            .host(Meet);
+        int num = 0;
+        for (const char* session : {"1", "2"})
+            for (const char* level : {"5", "6"})
+                meet.gymnast(Meet, ++num, 1, Group, QString::fromLatin1(level), QString::fromLatin1(session));
+        for (const char* level : {"5", "6"})
+            meet.row(QStringLiteral("AgeDate"), {{QStringLiteral("EventID"), Group},
+                                                 {QStringLiteral("Level"), QString::fromLatin1(level)},
+                                                 {QStringLiteral("MeetID"), Meet},
+                                                 {QStringLiteral("Age_Date"), AgeDate}});
+        const auto ageGroup = [&](const char* level, int ageId, const char* name, int low, int high,
+                                  const char* session) {
+            MeetBuilder::Columns columns{{QStringLiteral("EventID"), Group},
+                                         {QStringLiteral("Level"), QString::fromLatin1(level)},
+                                         {QStringLiteral("MeetID"), Meet},
+                                         {QStringLiteral("AgeID"), ageId},
+                                         {QStringLiteral("Name"), QString::fromLatin1(name)},
+                                         {QStringLiteral("Low_Age"), low},
+                                         {QStringLiteral("High_Age"), high},
+                                         {QStringLiteral("Use_Dates"), false}};
+            if (session)
+                columns.insert(QStringLiteral("Session"), QString::fromLatin1(session));
+            meet.row(session ? QStringLiteral("SessAgeGrp") : QStringLiteral("AgeGrp"), columns);
+        };
+        ageGroup("5", 1, "Mini", 6, 9, nullptr);
+        ageGroup("5", 2, "Maxi", 10, 18, nullptr);
+        ageGroup("6", 1, "Junior", 10, 12, nullptr);
+        ageGroup("6", 2, "Senior", 13, 18, nullptr);
+        ageGroup("6", 1, "Late", 11, 14, "2");
+    }
+
+    static QStringList items(const CheckedComboBox& combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo.count(); ++i)
+            texts << combo.itemText(i);
+        return texts;
+    }
+
+    static inline const QDate AgeDate{2026, 8, 31};
+};
+
+// The age groups are a detail of the one chosen level and, when that session has groups of
+// its own for the level, of the one chosen session: each change of either shows the groups
+// that belong to the choice as it now stands, and a queued line takes its birthdays from them.
+TEST_P(ResultsWindowAgeGroups, FollowTheChosenLevelAndSession)
+{
+    ScratchDatabase database(GetParam());
+    build(*database.createMeetSchema());
+    WindowScene scene(database, Meet);
+    CheckedComboBox* sessions = scene.combo("chkcboSession");
+    CheckedComboBox* levels = scene.combo("chkcboLevels");
+    CheckedComboBox* ages = scene.combo("chkcboAges");
+    ASSERT_EQ(items(*sessions), QStringList({"1", "2"}));
+    ASSERT_EQ(items(*levels), QStringList({"5", "6"}));
+    EXPECT_FALSE(ages->isEnabled()) << "two levels";
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* level;
+        QStringList ages;
+    } steps[] = {
+        {"level 6", [&] { levels->clickItem(1, Qt::NoModifier); }, "6", {"Junior", "Senior"}},
+        {"level 5", [&] { levels->clickItem(0, Qt::NoModifier); }, "5", {"Mini", "Maxi"}},
+        {"session 2, which has no groups of level 5",
+         [&] { sessions->clickItem(1, Qt::NoModifier); },
+         "5",
+         {"Mini", "Maxi"}},
+        {"level 6 in session 2", [&] { levels->clickItem(1, Qt::NoModifier); }, "6", {"Late"}},
+        {"session 1", [&] { sessions->clickItem(0, Qt::NoModifier); }, "6", {"Junior", "Senior"}},
+        {"session 2 again", [&] { sessions->clickItem(1, Qt::NoModifier); }, "6", {"Late"}},
+        {"both sessions", [&] { sessions->clickItem(0, Qt::ControlModifier); }, "6", {"Junior", "Senior"}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(levels->text(), QString::fromLatin1(step.level)) << step.name;
+        EXPECT_TRUE(ages->isEnabled()) << step.name;
+        EXPECT_EQ(items(*ages), step.ages) << step.name;
+    }
+
+    // A line queued with one age group takes that group's birthdays.
+    const auto birthdays = [&](const char* group) {
+        ages->clickItem(int(items(*ages).indexOf(QString::fromLatin1(group))), Qt::NoModifier);
+        scene.chooseEvent("Floor");
+        scene.click("btnAdd");
+        const QString line = scene.lines().constLast();
+        return requestField(line, EventRequestField::EarliestBirthdays) + QLatin1Char('/')
+               + requestField(line, EventRequestField::LatestBirthdays);
+    };
+    const auto aged = [](int low, int high) {
+        return AgeDate.addYears(-(high + 1)).addDays(1).toString(Qt::ISODate) + QLatin1Char('/')
+               + AgeDate.addYears(-low).toString(Qt::ISODate);
+    };
+    EXPECT_EQ(birthdays("Senior"), aged(13, 18));
+    sessions->clickItem(1, Qt::NoModifier);
+    EXPECT_EQ(birthdays("Late"), aged(11, 14));
+    EXPECT_TRUE(scene.answers.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultsWindowAgeGroups, ::testing::ValuesIn(testEngines()),
                          [](const auto& info) { return engineName(info.param); });

@@ -4,8 +4,8 @@
 #include "ScriptedOperator.h"
 #include "SettingsSandbox.h"
 
-#include "ui/ServerRegistryWindow.h"
-#include "ui/ServerScanWindow.h"
+#include "ui/servers/ServerRegistryWindow.h"
+#include "ui/servers/ServerScanWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

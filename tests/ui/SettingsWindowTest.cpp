@@ -1,6 +1,6 @@
 // "Setup" driven headless: the four values shown from the settings, kept in range, the unit
 // ID in upper case, and saved however the window closes.
-#include "ui/SettingsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include "AccessibleTree.h"
 #include "NamedControl.h"

@@ -13,8 +13,8 @@
 #include "db/Database.h"
 #include "db/ResultSet.h"
 #include "generator/ScoreQueueStatements.h"
-#include "ui/DisplayUnitAttachment.h"
-#include "ui/LiveScoreGenerator.h"
+#include "ui/main/DisplayUnitAttachment.h"
+#include "ui/main/LiveScoreGenerator.h"
 
 #include <QComboBox>
 #include <QFile>

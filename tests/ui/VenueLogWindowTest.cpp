@@ -1,7 +1,7 @@
 // "Venue log" driven headless: the last hours newest first, the filters by kind, unit and
 // competitor number, records added while it is open, damaged lines counted, and the zip
 // for support.
-#include "ui/VenueLogWindow.h"
+#include "ui/log/VenueLogWindow.h"
 
 #include "FakeWallClock.h"
 #include "NamedControl.h"
@@ -9,7 +9,7 @@
 
 #include "core/LogKinds.h"
 #include "core/VenueLog.h"
-#include "ui/VenueLogModel.h"
+#include "ui/log/VenueLogModel.h"
 
 #include <QComboBox>
 #include <QFile>
