@@ -2,6 +2,8 @@
 
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/GraphicsFile.h"
+#include "units/LiveDocumentReply.h"
+#include "units/LiveDocumentStore.h"
 #include "units/UnitHealthStore.h"
 #include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
@@ -35,12 +37,14 @@ struct PageRequest {
     std::string_view rest; // the path after a prefix row's path; empty for the others
     const Query& query;
     const DisplayUnitServiceConfig& config;
+    const UnitRequestRouter::Request& http;
 };
 
 // One row of the table.
 struct Page {
     // The path; a path that ends in "/" is a prefix that takes every path under it.
     std::string_view path;
+    Audience audience;
     // A page that reads no query ignores it; the others take these parameters only.
     bool readsQuery;
     std::vector<std::string_view> parameters;
@@ -54,7 +58,7 @@ const std::string& resource(const char* name)
 {
     static const std::map<std::string, std::string> files = [] {
         std::map<std::string, std::string> loaded;
-        for (const char* file : {"display.html", "display.css", "display.js"}) {
+        for (const char* file : {"display.html", "display.css", "display.js", "live.html", "live.css", "live.js"}) {
             QFile resourceFile(QStringLiteral(":/browser/") + QLatin1String(file));
             if (resourceFile.open(QIODevice::ReadOnly))
                 loaded[file] = resourceFile.readAll().toStdString();
@@ -138,17 +142,23 @@ QString checkValues(const Query& query, bool needsUnit)
     if (const auto theme = query.find(QStringLiteral("theme")); theme != query.end())
         if (theme->second != QLatin1String("dark") && theme->second != QLatin1String("light"))
             return QStringLiteral("The theme must be \"dark\" or \"light\".");
-    if (const auto preview = query.find(QStringLiteral("preview")); preview != query.end())
-        if (preview->second != QLatin1String("0") && preview->second != QLatin1String("1"))
-            return QStringLiteral("preview must be 0 or 1.");
+    for (const QString& flag : {QStringLiteral("preview"), QStringLiteral("qr")})
+        if (const auto value = query.find(flag); value != query.end())
+            if (value->second != QLatin1String("0") && value->second != QLatin1String("1"))
+                return QStringLiteral("%1 must be 0 or 1.").arg(flag);
     return {};
+}
+
+HttpReply htmlPage(const char* name)
+{
+    HttpReply answer = reply(http::status::ok, "text/html; charset=utf-8", resource(name));
+    answer.header.namedFields.emplace_back("Content-Security-Policy", PagePolicy);
+    return answer;
 }
 
 Route displayPage(const PageRequest&)
 {
-    HttpReply answer = reply(http::status::ok, "text/html; charset=utf-8", resource("display.html"));
-    answer.header.namedFields.emplace_back("Content-Security-Policy", PagePolicy);
-    return answer;
+    return htmlPage("display.html");
 }
 
 Route displayStyle(const PageRequest&)
@@ -193,19 +203,84 @@ Route graphic(const PageRequest& request)
     return FileReply{header(http::status::ok, picture->contentType.constData()), picture->path, picture->size};
 }
 
+// The spectators' pages are the same for everyone: any cache may keep them a while.
+HttpReply forEveryone(HttpReply answer)
+{
+    answer.header.fields.emplace_back(http::field::cache_control, "public, max-age=60");
+    return answer;
+}
+
+std::optional<HttpReply> switchedOff(const DisplayUnitServiceConfig& config)
+{
+    if (config.livePage && config.liveDocument != nullptr)
+        return std::nullopt;
+    return reply(http::status::not_found, TextType,
+                 "The spectators' page is switched off on this PC (setting LivePage).\n");
+}
+
+Route livePage(const PageRequest& request)
+{
+    if (auto off = switchedOff(request.config))
+        return *off;
+    return forEveryone(htmlPage("live.html"));
+}
+
+Route liveStyle(const PageRequest& request)
+{
+    if (auto off = switchedOff(request.config))
+        return *off;
+    return forEveryone(reply(http::status::ok, "text/css; charset=utf-8", resource("live.css")));
+}
+
+Route liveScript(const PageRequest& request)
+{
+    if (auto off = switchedOff(request.config))
+        return *off;
+    return forEveryone(reply(http::status::ok, "text/javascript; charset=utf-8", resource("live.js")));
+}
+
+Route liveDocument(const PageRequest& request)
+{
+    if (auto off = switchedOff(request.config))
+        return *off;
+    const std::shared_ptr<const LiveDocumentStore::Document> document = request.config.liveDocument->current();
+    HttpReply answer = LiveDocumentReply::answer(document.get(), request.http);
+    answer.header.namedFields.emplace_back("Referrer-Policy", "no-referrer");
+    return answer;
+}
+
+Route spectatorQr(const PageRequest& request)
+{
+    if (auto off = switchedOff(request.config))
+        return *off;
+    const QByteArray code = request.config.liveDocument->addressCode();
+    if (code.isEmpty())
+        return reply(http::status::not_found, TextType, "This PC has no address for the spectators' page.\n");
+    HttpReply answer = reply(http::status::ok, "image/svg+xml", code.toStdString());
+    answer.header.namedFields.emplace_back("Content-Security-Policy", "default-src 'none'");
+    return answer;
+}
+
 const Page* pageAt(std::string_view path)
 {
-    // Path, the parameters it takes, whether it needs a unit, how it answers.
+    // Path, whom it serves, the parameters it takes, whether it needs a unit, how it answers.
+    constexpr Audience Units = Audience::Units;
+    constexpr Audience Spectators = Audience::Spectators;
     static const std::vector<Page> pages{
-        {"/display", true, {"unit", "interval", "theme"}, true, displayPage},
-        {"/overlay", true, {"unit", "interval", "preview"}, true, displayPage},
-        {"/preview", true, {"unit", "theme"}, true, displayPage},
-        {"/wall", true, {"theme"}, false, displayPage},
-        {"/display.css", true, {}, false, displayStyle},
-        {"/display.js", true, {}, false, displayScript},
-        {"/status.json", true, {}, false, unitsHealth},
-        {"/screen", true, {"unit", "theme"}, true, unitScreen},
-        {"/graphics/", false, {}, false, graphic},
+        {"/display", Units, true, {"unit", "interval", "theme", "qr"}, true, displayPage},
+        {"/overlay", Units, true, {"unit", "interval", "preview"}, true, displayPage},
+        {"/preview", Units, true, {"unit", "theme"}, true, displayPage},
+        {"/wall", Units, true, {"theme"}, false, displayPage},
+        {"/display.css", Units, true, {}, false, displayStyle},
+        {"/display.js", Units, true, {}, false, displayScript},
+        {"/status.json", Units, true, {}, false, unitsHealth},
+        {"/screen", Units, true, {"unit", "theme"}, true, unitScreen},
+        {"/graphics/", Units, false, {}, false, graphic},
+        {"/qr.svg", Units, true, {}, false, spectatorQr},
+        {"/live", Spectators, true, {"theme"}, false, livePage},
+        {"/live.css", Spectators, true, {}, false, liveStyle},
+        {"/live.js", Spectators, true, {}, false, liveScript},
+        {"/live.json", Spectators, true, {}, false, liveDocument},
     };
     for (const Page& page : pages) {
         if (page.path.ends_with('/') ? path.starts_with(page.path) : path == page.path)
@@ -245,7 +320,14 @@ std::optional<UnitRequestRouter::Route> BrowserUnitRoutes::answer(std::string_vi
             return badRequest(why);
         query = std::move(*parsed);
     }
-    return page->answer({path.substr(page->path.ends_with('/') ? page->path.size() : path.size()), query, config});
+    return page->answer(
+        {path.substr(page->path.ends_with('/') ? page->path.size() : path.size()), query, config, request});
+}
+
+Audience BrowserUnitRoutes::audienceOf(std::string_view path)
+{
+    const Page* page = pageAt(path);
+    return page != nullptr ? page->audience : Audience::Units;
 }
 
 } // namespace lumivane

@@ -97,7 +97,13 @@ void HttpSession::handle(const Request& request)
     m_version = request.version();
     m_keepAlive = request.keep_alive();
     m_answersHead = request.method() == http::verb::head;
-    m_listener.requestRead(m_connection);
+    if (!m_listener.requestRead(m_connection, UnitRequestRouter::audienceOf(request))) {
+        HttpReply busy{{http::status::service_unavailable, TextType},
+                       "Lumivane serves as many spectators as it can just now; try again in a few seconds.\n"};
+        busy.header.fields.emplace_back(http::field::retry_after, "5");
+        respond(std::move(busy), true);
+        return;
+    }
     std::visit(
         [this](auto&& route) {
             using Answer = std::decay_t<decltype(route)>;

@@ -55,18 +55,28 @@ bool isFromAnotherSite(const UnitRequestRouter::Request& request)
                                      "http://" + std::string(host->value().data(), host->value().size()));
 }
 
+std::string_view pathOf(const UnitRequestRouter::Request& request)
+{
+    const std::string_view target(request.target().data(), request.target().size());
+    return target.substr(0, target.find('?'));
+}
+
 } // namespace
 
 UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
 {
-    const std::string_view target(request.target().data(), request.target().size());
-    const std::string_view path = target.substr(0, target.find('?'));
+    const std::string_view path = pathOf(request);
     if (path == RemoteFunctionPath)
         return remoteFunction(request);
     if (std::optional<Route> page = BrowserUnitRoutes::answer(path, request, m_config))
         return std::move(*page);
     return answer(http::status::not_found, TextType,
                   "There is nothing at this address; display units call /kestrova.\n");
+}
+
+Audience UnitRequestRouter::audienceOf(const Request& request)
+{
+    return BrowserUnitRoutes::audienceOf(pathOf(request));
 }
 
 UnitRequestRouter::Route UnitRequestRouter::remoteFunction(const Request& request)

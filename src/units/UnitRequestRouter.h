@@ -45,6 +45,10 @@ struct CheckCall {
     QString unitId; // "" or one UnitIdRule accepts
 };
 
+// Whom a request serves: the display units (and the operator's own pages), or the
+// spectators' phones, whose connections are counted apart and make room first.
+enum class Audience { Units, Spectators };
+
 // Where one parsed HTTP request goes: the path, the verb and the XML-RPC call decide
 // whether it is answered at once (an error, an unknown method, a unit ID that is none, a
 // browser's page or picture) or waits for the main thread's "check" reply for a unit ID.
@@ -60,6 +64,8 @@ public:
     explicit UnitRequestRouter(const DisplayUnitServiceConfig& config) : m_config(config) {}
 
     Route route(const Request& request);
+    // Whom the request serves, by its path.
+    static Audience audienceOf(const Request& request);
 
     // An XML-RPC message as the reply.
     static HttpReply xmlReply(const QByteArray& xml);
