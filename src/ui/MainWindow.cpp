@@ -9,10 +9,12 @@
 #include "ui/DisplayUnitsPanel.h"
 #include "ui/GeneratorRowsView.h"
 #include "ui/GeneratorStatusBox.h"
+#include "ui/LivePageFeed.h"
 #include "ui/LiveScoreGenerator.h"
 #include "ui/NcaaScreenCycle.h"
 #include "ui/ResultsWindow.h"
 #include "ui/SettingsWindow.h"
+#include "ui/SpectatorPageWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -191,6 +193,12 @@ void MainWindow::attachParts()
     unitHealth->setFixedHeight(m_lstIP->maximumHeight());
     m_unitsRow->addWidget(unitHealth, 1);
 
+    m_livePage = new LivePageFeed({*m_liveScores, *m_rows, m_state.liveScores, [this] { return database(); },
+                                   m_kestrovaKey.subKey(QStringLiteral("Custom")),
+                                   [this] { return m_displayUnits->servesLivePage(); }},
+                                  m_displayUnits->liveDocument(), this);
+    connect(&m_displayUnits->service(), &DisplayUnitService::httpListening, m_livePage, &LivePageFeed::update);
+
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
                             {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
@@ -258,7 +266,10 @@ void MainWindow::buildRibbon()
     QToolButton* results = ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
                                         style()->standardIcon(QStyle::SP_FileDialogListView));
     connect(results, &QToolButton::clicked, this, &MainWindow::showResults);
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results}));
+    QToolButton* spectators = ribbonButton(QStringLiteral("dxbtnSpectators"), QStringLiteral("Spectators"),
+                                           style()->standardIcon(QStyle::SP_ComputerIcon));
+    connect(spectators, &QToolButton::clicked, this, &MainWindow::showSpectatorPage);
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results, spectators}));
     ribbon->addSeparator();
     ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
     ribbon->addSeparator();
@@ -600,6 +611,12 @@ void MainWindow::openSettings()
     window.exec();
     refreshEventGroups();
     m_state.settings = LumivaneOptions(m_lumivaneKey).readOperatorSettings();
+}
+
+void MainWindow::showSpectatorPage()
+{
+    SpectatorPageWindow window(m_displayUnits->spectatorAddresses(), this);
+    window.exec();
 }
 
 } // namespace lumivane

@@ -31,6 +31,7 @@ class ConnectingNotice;
 class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
+class LivePageFeed;
 class LiveScoreGenerator;
 class NcaaScreenCycle;
 class OperatorMessages;
@@ -118,6 +119,8 @@ public:
     // "Results": the one results window, opened or brought back.
     void showResults();
     ResultsWindow* resultsWindow() const;
+    // "Spectators": where phones find the live page and its QR code, modal.
+    void showSpectatorPage();
 
 Q_SIGNALS:
     // First step of showing the window after a successful start-up: services start here.
@@ -187,6 +190,7 @@ private:
     LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
     NcaaScreenCycle* m_ncaaCycle = nullptr;          // a child of the window
+    LivePageFeed* m_livePage = nullptr;              // a child of the window
     QPointer<ResultsWindow> m_results;               // a window of its own, freed when closed
 };
 
