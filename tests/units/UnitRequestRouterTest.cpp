@@ -6,10 +6,12 @@
 #include "UnitTestSupport.h"
 
 #include "units/DisplayUnitServiceConfig.h"
+#include "units/LiveDocumentStore.h"
 #include "units/UnitHealthStore.h"
 #include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <boost/asio/buffer.hpp>
@@ -105,6 +107,10 @@ TEST(UnitRequestRouter, DecidesEveryRouteFromTheRequestAlone)
     DisplayUnitServiceConfig config;
     config.health = &health;
     config.graphicsFolder = graphics.path();
+    LiveDocumentStore live;
+    live.publish(R"({"version":1})", QDateTime::currentDateTimeUtc());
+    live.publishAddressCode("<svg/>");
+    config.liveDocument = &live;
     UnitRequestRouter router(config);
 
     constexpr auto ok = http::status::ok;
@@ -112,6 +118,7 @@ TEST(UnitRequestRouter, DecidesEveryRouteFromTheRequestAlone)
     const std::string html = "text/html; charset=utf-8";
     const std::string text = "text/plain; charset=utf-8";
     const std::string xmlType = "text/xml; charset=utf-8";
+    const std::string svg = "image/svg+xml";
     const struct {
         const char* what;
         std::string request;
@@ -186,6 +193,29 @@ TEST(UnitRequestRouter, DecidesEveryRouteFromTheRequestAlone)
         {"under a page", request("GET", "/display/other"), Kind::Reply, http::status::not_found, text, "",
          "display units call /kestrova", ""},
         {"nothing", request("GET", "/"), Kind::Reply, http::status::not_found, text, "", "", ""},
+        {"a board showing the spectators' code", request("GET", "/display?unit=F1&qr=1"), Kind::Reply, ok, html, "", "",
+         ""},
+        {"a bad qr", request("GET", "/display?unit=F1&qr=yes"), Kind::Reply, http::status::bad_request, text, "",
+         "qr must be 0 or 1", ""},
+        {"the spectators' code", request("GET", "/qr.svg"), Kind::Reply, ok, svg, "", "<svg/>", ""},
+        {"the spectators' page", request("GET", "/live"), Kind::Reply, ok, html, "", "/live.js", ""},
+        {"in the light theme", request("GET", "/live?theme=light"), Kind::Reply, ok, html, "", "", ""},
+        {"a unit on the spectators' page", request("GET", "/live?unit=F1"), Kind::Reply, http::status::bad_request,
+         text, "", "Unknown parameter", ""},
+        {"its script", request("GET", "/live.js"), Kind::Reply, ok, "text/javascript; charset=utf-8", "", "textContent",
+         ""},
+        {"its style", request("GET", "/live.css"), Kind::Reply, ok, "text/css; charset=utf-8", "", "", ""},
+        {"the live document", request("GET", "/live.json"), Kind::Reply, ok, "application/json", "", "{\"version\":1}",
+         ""},
+        {"HEAD of the live document", request("HEAD", "/live.json"), Kind::Reply, ok, "application/json", "", "", ""},
+        {"a query on the live document", request("GET", "/live.json?_=1700000000"), Kind::Reply,
+         http::status::bad_request, text, "", "Unknown parameter", ""},
+        {"an oversized query", request("GET", "/live.json?" + std::string(6000, 'q')), Kind::Reply,
+         http::status::bad_request, text, "", "Unknown parameter", ""},
+        {"POST of the live document", request("POST", "/live.json", "Content-Length: 0\r\n"), Kind::Reply,
+         http::status::method_not_allowed, text, "", "", "GET, HEAD"},
+        {"under the spectators' page", request("GET", "/live/x"), Kind::Reply, http::status::not_found, text, "", "",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +228,8 @@ TEST(UnitRequestRouter, DecidesEveryRouteFromTheRequestAlone)
         EXPECT_EQ(decision.contentType, c.contentType);
         EXPECT_NE(decision.body.find(c.contains), std::string::npos) << decision.body;
         EXPECT_EQ(decision.allow, c.allow);
-        EXPECT_EQ(decision.securityPolicy, c.contentType == html) << "the pages, and only they, carry their policy";
+        EXPECT_EQ(decision.securityPolicy, c.contentType == html || c.contentType == svg)
+            << "the pages and pictures of their own, and only they, carry their policy";
     }
 }
 
