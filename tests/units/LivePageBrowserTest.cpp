@@ -7,8 +7,6 @@
 #include "HeadlessBrowser.h"
 #include "TestRun.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,17 +52,6 @@ QByteArray document(const QString& generator, const QJsonValue& now, const QStri
                                      {"generator", generator},
                                      {"sessions", QJsonArray{session}}})
         .toJson(QJsonDocument::Compact);
-}
-
-void saveScreenshot(HeadlessBrowser& browser, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("LUMIVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(browser.screenshot());
 }
 
 class LivePageBrowser : public ::testing::Test {
@@ -142,7 +129,7 @@ TEST_F(LivePageBrowser, ShowsScoresAndStandingsAndUpdatesWithoutAReload)
         QDateTime::currentDateTimeUtc());
     ASSERT_TRUE(waitFor(QStringLiteral("document.getElementById('state').textContent === '' && "
                                        "!document.body.textContent.includes('onerror')")));
-    saveScreenshot(browser, QStringLiteral("live-page"));
+    browser.saveScreenshotIfAsked(QStringLiteral("live-page"));
 }
 
 TEST_F(LivePageBrowser, WaitsForTheFirstDocumentAndShowsTheConnectionLost)

@@ -19,9 +19,9 @@
     // (and a standings list the reader opened stays open).
     const drawn = new Map();
 
-    const theme = params.get("theme");
-    if (theme === "light" || theme === "dark")
-        document.documentElement.classList.add("theme-" + theme);
+    const theme = params.get("theme")
+        || (window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches ? "dark" : "light");
+    document.documentElement.classList.add(theme === "dark" ? "theme-dark" : "theme-light");
 
     function element(tag, className, text) {
         const node = document.createElement(tag);
