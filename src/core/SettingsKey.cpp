@@ -1,12 +1,24 @@
 #include "core/SettingsKey.h"
 
+#include "core/IniSettingsText.h"
+
 namespace lumivane {
 
 namespace {
 
+// The registry on Windows; elsewhere an INI file read as plain text.
+QSettings::Format settingsFormat()
+{
+#ifdef Q_OS_WIN
+    return QSettings::NativeFormat;
+#else
+    return IniSettingsText::format();
+#endif
+}
+
 std::shared_ptr<QSettings> openApplicationKey(const char* application)
 {
-    return std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+    return std::make_shared<QSettings>(settingsFormat(), QSettings::UserScope,
                                        QString::fromLatin1(SettingsKey::Organization),
                                        QString::fromLatin1(application));
 }
