@@ -33,7 +33,7 @@ public:
 Q_SIGNALS:
     // On the thread that owns the worker.
     void documentReady(const QByteArray& json, const QDateTime& changed);
-    // The database could not be read: the document waits for the next change.
+    // The database could not be read; the document stays as it was.
     void documentFailed(const QString& reason);
 
 private:

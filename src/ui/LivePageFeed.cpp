@@ -16,6 +16,8 @@ LivePageFeed::LivePageFeed(Sources sources, LiveDocumentStore& store, QObject* p
     connect(&m_sources.generator, &LiveScoreGenerator::stateChanged, this, &LivePageFeed::update);
     connect(&m_worker, &LiveFeedWorker::documentReady, this,
             [this](const QByteArray& json, const QDateTime& changed) { m_store.publish(json, changed); });
+    // Made again at the next round, whether or not anything changes by then.
+    connect(&m_worker, &LiveFeedWorker::documentFailed, this, [this] { m_last.reset(); });
     update();
 }
 
