@@ -40,11 +40,10 @@ class RunningNginx {
 public:
     explicit RunningNginx(quint16 upstream)
     {
-        QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"));
-        if (nginx.isEmpty()) // Debian keeps it where only root's PATH looks
-            nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin")});
+        // Found on PATH only, as Chromium is: a run with nothing installed skips it.
+        const QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"));
         if (nginx.isEmpty())
-            missingPrerequisite("nginx is not installed (scripts/install-deps.sh test installs it)");
+            missingPrerequisite("nginx is not on PATH (scripts/install-deps.sh test installs it in /usr/sbin)");
         QFile shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/nginx/lumivane-live.conf"));
         if (!shipped.open(QIODevice::ReadOnly))
             failTest("the shipped nginx configuration is not next to the tests: " + shipped.fileName().toStdString());
