@@ -24,7 +24,13 @@ bars='[F1][Bars][Events][Bars][2][1][][][][][][0][0][0][1][-1][-1][-1][1.00][0.0
 rows="$(/usr/bin/lumivane-results "$work/meet.sqlite" "$bars" | wc -l)"
 [ "$rows" -gt 0 ] || { echo "check-package.sh: the installed lumivane-results printed no rows" >&2; exit 1; }
 echo "lumivane-results printed $rows rows"
-for program in lumivane meetdb scoring-sim unit-sim lumivane-results; do
+mkdir "$work/logs"
+printf '%s\n' '{"time":"2024-05-04T14:32:04.005+02:00","kind":"score.off","num":214,"shownSeconds":64.005}' \
+    >"$work/logs/lumivane-2024-05-04.jsonl"
+logged="$(/usr/bin/lumivane-log --folder "$work/logs" --num 214)"
+[[ "$logged" == *"shownSeconds=64.005"* ]] \
+    || { echo "check-package.sh: the installed lumivane-log did not print the record" >&2; exit 1; }
+for program in lumivane meetdb scoring-sim unit-sim lumivane-results lumivane-log; do
     [ -s "/usr/share/man/man1/$program.1.gz" ] || { echo "check-package.sh: no manual page of $program" >&2; exit 1; }
 done
 desktop-file-validate /usr/share/applications/lumivane.desktop /usr/share/lumivane/autostart/lumivane.desktop

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs and that are missing.
-#   install-deps.sh build      compilers, Qt 6, Boost, libpq, GoogleTest, libqrencode
+#   install-deps.sh build      compilers, Qt 6, Boost, libpq, minizip, GoogleTest, libqrencode
 #   install-deps.sh demo       build + what the demo needs to show a window (Xvfb, Qt's platform plugins)
 #   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format,
 #                              Chromium and nginx for the page tests, and what packaging needs
@@ -12,7 +12,7 @@
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
-                libboost-dev libgtest-dev libgmock-dev libavahi-client-dev libqrencode-dev)
+                libminizip-dev libboost-dev libgtest-dev libgmock-dev libavahi-client-dev libqrencode-dev)
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
 test_packages=(postgresql python3 procps clang-format chromium nginx)
 package_packages=(help2man dpkg-dev file desktop-file-utils)

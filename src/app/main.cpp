@@ -1,4 +1,5 @@
 #include "app/LumivaneApplication.h"
+#include "app/ProgramLog.h"
 #include "core/ProgramRestart.h"
 #include "db/PostgresServerDiscovery.h"
 #include "ui/LiveScoreGenerator.h"
@@ -73,11 +74,14 @@ int main(int argc, char* argv[])
     if (!parser.parse(lumivane::LumivaneApplication::arguments()))
         std::fprintf(stderr, "lumivane: %s\n", qPrintable(parser.errorText()));
 
-    lumivane::MessageBoxOperator messages;
+    lumivane::MessageBoxOperator messageBoxes;
+    lumivane::ProgramLog programLog(messageBoxes);
+    programLog.recordStart(lumivane::LumivaneApplication::arguments());
+    lumivane::OperatorMessages& messages = programLog.messages();
     lumivane::PostgresServerDiscovery discovery;
     lumivane::RegisteredServersChooser chooser(messages, discovery);
     lumivane::ProcessRestart restart;
-    lumivane::MainWindow window({messages, chooser, restart});
+    lumivane::MainWindow window({messages, chooser, restart, {}, {}, &programLog.log()});
     app.setErrorHandler(&window.errorHandler());
     window.setUnattended(parser.isSet(options.unattendedStart));
     int result = 0;
@@ -92,5 +96,6 @@ int main(int argc, char* argv[])
         result = app.exec();
     }
     app.setErrorHandler(nullptr);
+    programLog.recordStop(result);
     return result;
 }

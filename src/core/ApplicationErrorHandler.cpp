@@ -1,6 +1,7 @@
 #include "core/ApplicationErrorHandler.h"
 
 #include "core/DbError.h"
+#include "core/LogKinds.h"
 #include "core/ProgramRestart.h"
 
 namespace lumivane {
@@ -62,10 +63,13 @@ void ApplicationErrorHandler::handleError(const std::exception_ptr& error)
     // too; one successor is enough.
     if (m_restarting)
         return;
-    if (isConnectionLoss(error))
+    if (isConnectionLoss(error)) {
+        if (m_log)
+            m_log->record(LogKinds::DatabaseLost, {{"server", m_serverName()}, {"error", errorText(error)}});
         restartAfterLostConnection();
-    else
+    } else {
         m_messages.showMessage({m_applicationTitle(), errorText(error), MessageIcon::Error});
+    }
 }
 
 void ApplicationErrorHandler::restartAfterLostConnection()

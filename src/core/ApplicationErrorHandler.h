@@ -10,6 +10,7 @@
 
 namespace lumivane {
 
+class EventLog;
 class ProgramRestart;
 
 // The one place where errors that escaped an event handler end up. A lost connection to
@@ -27,6 +28,9 @@ public:
     // The program was started unattended (--start) and must resume by itself after a lost
     // connection: the message closes on its own and the successor starts unattended too.
     void setUnattended(bool unattended) { m_unattended = unattended; }
+
+    // The venue log that learns of a lost connection, with its error.
+    void recordTo(EventLog& log) { m_log = &log; }
 
     // A timer to stop once the server connection is lost (polling, NCAA cycle, result
     // screens). Timers destroyed in the meantime are skipped.
@@ -46,6 +50,7 @@ private:
     ProgramRestart& m_restart;
     std::function<QString()> m_applicationTitle;
     std::function<QString()> m_serverName;
+    EventLog* m_log = nullptr;
     QList<QPointer<QTimer>> m_timers;
     bool m_unattended = false;
     bool m_restarting = false;

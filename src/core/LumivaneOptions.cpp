@@ -13,6 +13,11 @@ const QString NCAASyncValue = QStringLiteral("NCAASync");
 const QString NCAABothValue = QStringLiteral("NCAABoth");
 const QString NCAAEventsOnlyValue = QStringLiteral("NCAAEventsOnly");
 const QString NCAATeamOnlyValue = QStringLiteral("NCAATeamOnly");
+const QString LogKeepDaysValue = QStringLiteral("LogKeepDays");
+const QString LogMaxMegabytesValue = QStringLiteral("LogMaxMegabytes");
+
+constexpr int MostLogDays = 3650;
+constexpr int MostLogMegabytes = 1000000;
 
 } // namespace
 
@@ -42,6 +47,19 @@ NcaaOptions LumivaneOptions::readNcaaOptions() const
     options.NCAAEventsOnly = m_options.readBoolean(NCAAEventsOnlyValue, defaults.NCAAEventsOnly);
     options.NCAATeamOnly = m_options.readBoolean(NCAATeamOnlyValue, defaults.NCAATeamOnly);
     return options;
+}
+
+LogLimits LumivaneOptions::readLogLimits() const
+{
+    const auto inRange = [this](const QString& name, int most, int defaultValue) {
+        const int value = m_options.readInteger(name, defaultValue);
+        return value >= 1 && value <= most ? value : defaultValue;
+    };
+    LogLimits limits;
+    limits.keepDays = inRange(LogKeepDaysValue, MostLogDays, LogLimits::DefaultKeepDays);
+    limits.maxBytes =
+        inRange(LogMaxMegabytesValue, MostLogMegabytes, LogLimits::DefaultMaxMegabytes) * LogLimits::Megabyte;
+    return limits;
 }
 
 void LumivaneOptions::writeOperatorSettings(const OperatorSettings& settings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LogLimits.h"
 #include "core/OperatorSettings.h"
 #include "core/SettingsKey.h"
 
@@ -25,6 +26,9 @@ public:
 
     OperatorSettings readOperatorSettings() const;
     NcaaOptions readNcaaOptions() const;
+    // LogKeepDays (1 to 3650) and LogMaxMegabytes (1 to 1000000); a value outside its range
+    // reads as the default.
+    LogLimits readLogLimits() const;
     // The four values of the settings window, written as they are.
     void writeOperatorSettings(const OperatorSettings& settings);
     void writeNcaaOptions(const NcaaOptions& options);

@@ -87,6 +87,22 @@ void SettingsKey::writeBoolean(const QString& name, bool value)
     writeString(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QStringList SettingsKey::valueNames() const
+{
+    QStringList names;
+    const QString below = m_prefix.isEmpty() ? QString() : m_prefix + QLatin1Char('/');
+    for (const QString& key : m_settings->allKeys()) {
+        if (key.startsWith(below))
+            names << key.mid(below.size());
+    }
+    return names;
+}
+
+QString SettingsKey::location() const
+{
+    return m_settings->fileName();
+}
+
 void SettingsKey::deleteSubKey(const QString& name)
 {
     m_settings->remove(path(name));

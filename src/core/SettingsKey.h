@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace lumivane {
@@ -28,6 +29,11 @@ public:
     void writeString(const QString& name, const QString& value);
     void writeInteger(const QString& name, int value);
     void writeBoolean(const QString& name, bool value);
+
+    // Every value below this key, sub-keys included, as paths such as "Options/HttpPort".
+    QStringList valueNames() const;
+    // Where the settings live: the INI file, or the registry key on Windows.
+    QString location() const;
 
     // Removes a sub-key with everything below it.
     void deleteSubKey(const QString& name);

@@ -1,5 +1,6 @@
 #include "ui/DisplayUnitAttachment.h"
 
+#include "core/LogKinds.h"
 #include "core/OperatorSettings.h"
 #include "units/ConnectedUnitList.h"
 #include "units/QrCode.h"
@@ -14,9 +15,9 @@ namespace lumivane {
 
 DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources,
                                              const GeneratorStateView& generator, const MonotonicClock& clock,
-                                             SettingsKey lumivaneKey, std::optional<DisplayUnitServiceConfig> config,
-                                             QObject* parent)
-    : QObject(parent), m_controls(controls), m_sources(sources), m_lumivaneKey(std::move(lumivaneKey)),
+                                             EventLog& log, SettingsKey lumivaneKey,
+                                             std::optional<DisplayUnitServiceConfig> config, QObject* parent)
+    : QObject(parent), m_controls(controls), m_sources(sources), m_log(log), m_lumivaneKey(std::move(lumivaneKey)),
       m_config(std::move(config)), m_health(clock), m_desk(sources, generator, &m_health), m_service(m_desk),
       m_commands(sources.commandQueue, sources.connectedUnits, sources.settings)
 {
@@ -82,9 +83,14 @@ QStringList DisplayUnitAttachment::spectatorAddresses() const
 void DisplayUnitAttachment::connectGraphicsMenu()
 {
     connect(m_controls.displayGraphic, &QAction::triggered, this, &DisplayUnitAttachment::askForGraphic);
-    connect(m_controls.clearGraphics, &QAction::triggered, this,
-            [this] { m_commands.queueClear(m_sources.settings.UnitID); });
-    connect(m_controls.restartAdCycle, &QAction::triggered, this, [this] { m_commands.queueRestartAdCycle(); });
+    connect(m_controls.clearGraphics, &QAction::triggered, this, [this] {
+        m_commands.queueClear(m_sources.settings.UnitID);
+        m_log.record(LogKinds::GraphicsCleared, {{"unit", m_sources.settings.UnitID}});
+    });
+    connect(m_controls.restartAdCycle, &QAction::triggered, this, [this] {
+        m_commands.queueRestartAdCycle();
+        m_log.record(LogKinds::AdCycleRestarted, {{"unit", m_sources.settings.UnitID}});
+    });
     // "Display Text Message..." has no action.
 }
 
@@ -94,8 +100,11 @@ void DisplayUnitAttachment::askForGraphic()
     const QString fileName =
         QInputDialog::getText(m_controls.dialogParent, QStringLiteral("Enter a file name to display"),
                               QStringLiteral("BMP File Name"), QLineEdit::Normal, QString(), &ok);
-    if (ok)
-        m_commands.queueGraphic(fileName);
+    if (!ok || fileName.trimmed().isEmpty())
+        return;
+    m_commands.queueGraphic(fileName);
+    m_log.record(LogKinds::GraphicShown,
+                 {{"unit", m_sources.settings.UnitID}, {"file", DisplayCommands::graphicFileName(fileName)}});
 }
 
 } // namespace lumivane

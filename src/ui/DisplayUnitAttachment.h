@@ -16,6 +16,8 @@ class QWidget;
 
 namespace lumivane {
 
+class EventLog;
+
 // The display-unit service in the main window: listens while the window is shown, mirrors
 // the connected units into lstIP, carries out the Graphics menu and serves the spectators'
 // page from its live document.
@@ -32,9 +34,9 @@ public:
     };
 
     // `config` empty: the ports of section "Options" under `lumivaneKey` on every network
-    // interface, read at every start.
+    // interface, read at every start. The Graphics menu's commands go into `log`.
     DisplayUnitAttachment(Controls controls, DisplayUnitDesk::Sources sources, const GeneratorStateView& generator,
-                          const MonotonicClock& clock, SettingsKey lumivaneKey,
+                          const MonotonicClock& clock, EventLog& log, SettingsKey lumivaneKey,
                           std::optional<DisplayUnitServiceConfig> config, QObject* parent = nullptr);
 
     DisplayUnitService& service() { return m_service; }
@@ -64,6 +66,7 @@ private:
 
     Controls m_controls;
     DisplayUnitDesk::Sources m_sources;
+    EventLog& m_log;
     SettingsKey m_lumivaneKey;
     std::optional<DisplayUnitServiceConfig> m_config;
     UnitHealthStore m_health;

@@ -1,12 +1,15 @@
 #include "ui/LiveScoreGenerator.h"
 
 #include "core/LiveScoreState.h"
+#include "core/LogKinds.h"
 #include "core/OperatorMessages.h"
 #include "core/OperatorSettings.h"
 #include "db/Database.h"
 #include "ui/GeneratorStatusBox.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +18,8 @@ namespace lumivane {
 
 LiveScoreGenerator::LiveScoreGenerator(Controls controls, Context context, QObject* parent)
     : QObject(parent), m_controls(std::move(controls)), m_context(std::move(context)),
-      m_poller(m_context.liveScores, m_context.settings, m_context.clock, m_context.view)
+      m_poller(m_context.liveScores, m_context.settings, m_context.clock, m_context.view),
+      m_shownScores(m_context.log, m_context.liveScores, m_context.clock, m_context.wallClock)
 {
     connect(m_controls.start, &QPushButton::clicked, this, &LiveScoreGenerator::start);
     connect(m_controls.stop, &QPushButton::clicked, this, &LiveScoreGenerator::stop);
@@ -55,18 +59,28 @@ void LiveScoreGenerator::start()
         m_context.liveScores.ncaaIndex = 1;
         m_context.ncaaTimer.setInterval(GeneratorControl::ncaaIntervalMs(m_context.settings.CycleRate));
     }
+    recordStart();
+    m_shownScores.generatorStarted();
     applyState();
 }
 
 void LiveScoreGenerator::stop()
 {
+    if (m_control.isActive()) {
+        m_context.log.record(LogKinds::GeneratorStop);
+        m_shownScores.generatorStopped();
+    }
     m_control.stop();
     applyState();
 }
 
 void LiveScoreGenerator::applyPauseChoice()
 {
+    const GeneratorState before = m_control.state();
     m_control.setPaused(m_controls.pause->isChecked());
+    if (m_control.state() != before)
+        m_context.log.record(m_control.state() == GeneratorState::Paused ? LogKinds::GeneratorPause
+                                                                         : LogKinds::GeneratorResume);
     applyState();
 }
 
@@ -89,6 +103,10 @@ void LiveScoreGenerator::applyRound(const RoundResult& result)
         QMetaObject::invokeMethod(this, &LiveScoreGenerator::runPollingRound, Qt::QueuedConnection);
     // The scores taken are marked already: the result is applied even after Stop, as if the
     // round had ended just before it. A database error goes on to the application's handler.
+    m_shownScores.roundFinished(result);
+    if (result.failure)
+        m_context.log.record(LogKinds::RoundFailed,
+                             {{"code", result.failure->code()}, {"error", result.failure->message()}});
     m_poller.apply(result);
     Q_EMIT roundApplied();
 }
@@ -96,6 +114,32 @@ void LiveScoreGenerator::applyRound(const RoundResult& result)
 void LiveScoreGenerator::startWhenShown()
 {
     QMetaObject::invokeMethod(this, &LiveScoreGenerator::start, Qt::QueuedConnection);
+}
+
+void LiveScoreGenerator::recordStart()
+{
+    const PollingSelection selection = m_context.view.selection();
+    const int generators = dualSession() ? 2 : 1;
+    QJsonArray chosen;
+    for (int generator = 1; generator <= generators; ++generator) {
+        const SessionTexts sessions = m_context.view.sessions(generator);
+        QJsonArray additional;
+        for (std::size_t i = 1; i < sessions.size(); ++i) {
+            if (!sessions.at(i).isEmpty())
+                additional.append(sessions.at(i));
+        }
+        chosen.append(
+            QJsonObject{{QStringLiteral("generator"), generator},
+                        {QStringLiteral("eventGroup"), selection.generator(generator).eventId},
+                        {QStringLiteral("title"), m_context.liveScores.headings.at(std::size_t(generator - 1)).Title},
+                        {QStringLiteral("primarySession"), sessions.at(0)},
+                        {QStringLiteral("additionalSessions"), additional}});
+    }
+    m_context.log.record(LogKinds::GeneratorStart, {{"meet", selection.meetId},
+                                                    {"dual", dualSession()},
+                                                    {"ncaa", ncaaMode()},
+                                                    {"paused", m_control.state() == GeneratorState::Paused},
+                                                    {"generators", chosen}});
 }
 
 StartRequest LiveScoreGenerator::startRequest() const

@@ -4,6 +4,7 @@
 #include "generator/GeneratorStart.h"
 #include "generator/PollingWorker.h"
 #include "generator/ScoreQueuePoller.h"
+#include "generator/ShownScoresLog.h"
 #include "units/GeneratorStateView.h"
 
 #include <QList>
@@ -19,9 +20,11 @@ class QTimer;
 namespace lumivane {
 
 class Database;
+class EventLog;
 class GeneratorStatusBox;
 class MonotonicClock;
 class OperatorMessages;
+class WallClock;
 struct LiveScoreState;
 struct OperatorSettings;
 
@@ -54,6 +57,9 @@ public:
         PollingView& view;
         QTimer& pollingTimer; // Timer1
         QTimer& ncaaTimer;    // Timer4
+        // The venue log: Start, Stop, Pause, failed rounds and every score shown.
+        EventLog& log;
+        const WallClock& wallClock;
     };
 
     LiveScoreGenerator(Controls controls, Context context, QObject* parent = nullptr);
@@ -91,11 +97,13 @@ private:
     void applyState();
     void showStatus(GeneratorState state);
     void applyRound(const RoundResult& result);
+    void recordStart();
 
     Controls m_controls;
     Context m_context;
     ScoreQueuePoller m_poller;
     GeneratorControl m_control;
+    ShownScoresLog m_shownScores;
     PollingWorker m_worker;
     bool m_roundWaiting = false; // asked for while one was in flight
 };

@@ -1,7 +1,9 @@
 #include "ui/MainWindow.h"
 
+#include "core/LogKinds.h"
 #include "core/OperatorMessages.h"
 #include "core/ProgramRestart.h"
+#include "core/VenueLog.h"
 #include "ui/ConnectingNotice.h"
 #include "ui/CountdownQueue.h"
 #include "ui/CountdownWindow.h"
@@ -15,17 +17,23 @@
 #include "ui/ResultsWindow.h"
 #include "ui/SettingsWindow.h"
 #include "ui/SpectatorPageWindow.h"
+#include "ui/VenueLogWindow.h"
+#include "units/UnitHealthReport.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,7 +95,9 @@ void fillEventGroups(QComboBox* dropDown, const QList<EventGroupRow>& groups)
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_services(services), m_kestrovaKey(SettingsKey::kestrova()), m_lumivaneKey(SettingsKey::lumivane()),
+      m_services(services),
+      m_log(services.venueLog ? static_cast<EventLog&>(*services.venueLog) : static_cast<EventLog&>(m_unrecorded)),
+      m_kestrovaKey(SettingsKey::kestrova()), m_lumivaneKey(SettingsKey::lumivane()),
       m_errorHandler(
           services.messages, services.restart, [this] { return windowTitle(); },
           [this] { return m_connection ? m_connection->serverName() : QString(); })
@@ -161,6 +171,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::attachParts()
 {
+    m_errorHandler.recordTo(m_log);
     m_errorHandler.stopOnConnectionLoss(&m_timer1);
     m_errorHandler.stopOnConnectionLoss(&m_timer4);
 
@@ -179,14 +190,14 @@ void MainWindow::attachParts()
                                            {m_generator1, m_generator2},
                                            locked},
                                           {[this] { return database(); }, m_services.messages, m_state.liveScores,
-                                           m_state.settings, m_clock, *m_rows, m_timer1, m_timer4},
+                                           m_state.settings, m_clock, *m_rows, m_timer1, m_timer4, m_log, m_wallClock},
                                           this);
     connect(m_liveScores, &LiveScoreGenerator::aboutToStart, this, &MainWindow::refreshEventGroups);
 
     m_displayUnits = new DisplayUnitAttachment(
         {m_lstIP, m_mnuDisplayGraphic, m_mnuClearGraphics, m_mnuRestartAdCycle, this},
         {m_state.connectedUnits, m_state.commandQueue, m_state.settings, m_state.screens, m_state.liveScores},
-        *m_liveScores, m_clock, m_lumivaneKey, m_services.unitService, this);
+        *m_liveScores, m_clock, m_log, m_lumivaneKey, m_services.unitService, this);
     connect(this, &MainWindow::windowShown, m_displayUnits, &DisplayUnitAttachment::start);
     connect(this, &MainWindow::windowClosing, m_displayUnits, &DisplayUnitAttachment::stop);
     auto* unitHealth = new DisplayUnitsPanel(m_displayUnits->health());
@@ -202,7 +213,7 @@ void MainWindow::attachParts()
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
                             {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
-                             m_state.settings, m_displayUnits->commands(), m_timer4},
+                             m_state.settings, m_displayUnits->commands(), m_timer4, m_log},
                             this);
 }
 
@@ -232,6 +243,12 @@ void MainWindow::buildMenu()
     for (QAction* action : {m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly})
         action->setCheckable(true);
     m_mnuNCAABoth->setChecked(true);
+
+    // Beside the design's menu; the ribbon has no room left beside the meet chooser.
+    QMenu* spectators = menuBar()->addMenu(QStringLiteral("&Spectators"));
+    spectators->setObjectName(QStringLiteral("mnuSpectators"));
+    connect(item(spectators, QStringLiteral("mnuSpectatorPage"), QStringLiteral("Spectators' &Page...")),
+            &QAction::triggered, this, &MainWindow::showSpectatorPage);
 }
 
 void MainWindow::buildRibbon()
@@ -266,10 +283,11 @@ void MainWindow::buildRibbon()
     QToolButton* results = ribbonButton(QStringLiteral("dxbtnDisplayResults"), QStringLiteral("Results"),
                                         style()->standardIcon(QStyle::SP_FileDialogListView));
     connect(results, &QToolButton::clicked, this, &MainWindow::showResults);
-    QToolButton* spectators = ribbonButton(QStringLiteral("dxbtnSpectators"), QStringLiteral("Spectators"),
-                                           style()->standardIcon(QStyle::SP_ComputerIcon));
-    connect(spectators, &QToolButton::clicked, this, &MainWindow::showSpectatorPage);
-    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results, spectators}));
+    m_dxbtnVenueLog = ribbonButton(QStringLiteral("dxbtnVenueLog"), QStringLiteral("Venue Log"),
+                                   style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_dxbtnVenueLog->setEnabled(m_services.venueLog != nullptr);
+    connect(m_dxbtnVenueLog, &QToolButton::clicked, this, &MainWindow::showVenueLog);
+    ribbon->addWidget(ribbonGroup(QStringLiteral("Main"), {m_dxbtnCountdown, results, m_dxbtnVenueLog}));
     ribbon->addSeparator();
     ribbon->addWidget(ribbonGroup(QStringLiteral("Setup"), {m_dxbtnSetupUnits, m_dxbtnLocateServer}));
     ribbon->addSeparator();
@@ -338,6 +356,10 @@ bool MainWindow::startUp()
         connect(m_connection.get(), &ServerConnection::serverChosen, this, &MainWindow::updateCaption);
         connect(m_connection.get(), &ServerConnection::connectingStarted, m_connectingNotice, &ConnectingNotice::begin);
         connect(m_connection.get(), &ServerConnection::connectingEnded, m_connectingNotice, &ConnectingNotice::end);
+        connect(m_connection.get(), &ServerConnection::connectingStarted, this,
+                [this] { m_connectingSince = m_clock.now(); });
+        connect(m_connection.get(), &ServerConnection::connectingEnded, this,
+                [this] { m_connectingMs = m_clock.now() - m_connectingSince; });
         bool abort = false;
         if (m_connection->serverName().isEmpty())
             abort = !m_connection->selectServer();
@@ -359,9 +381,20 @@ bool MainWindow::startUp()
     if (m_aborted)
         return false;
 
+    recordConnection();
     updateCaption();
     readOptions();
     return true;
+}
+
+void MainWindow::recordConnection()
+{
+    const Database* db = database();
+    m_log.record(LogKinds::DatabaseConnected,
+                 {{"server", m_connection->serverName()},
+                  {"engine", db->dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")},
+                  {"database", db->target().displayName()},
+                  {"connectMs", m_connectingMs}});
 }
 
 void MainWindow::readOptions()
@@ -557,6 +590,15 @@ void MainWindow::showResults()
         closeBeforeServerChange(m_results);
         m_errorHandler.stopOnConnectionLoss(&m_results->cycleTimer());
         connect(this, &MainWindow::meetChanged, m_results, &ResultsWindow::syncMeet);
+        connect(m_results, &ResultsWindow::screenQueued, this,
+                [this](const QString& request, const ResultsScreen& screen, const QString& unitId) {
+                    m_log.record(
+                        LogKinds::ResultScreen,
+                        {{"unit", unitId}, {"title", screen.Title}, {"event", screen.EvName}, {"request", request}});
+                });
+        connect(m_results, &ResultsWindow::unitsCleared, this, [this](const QString& unitId) {
+            m_log.record(LogKinds::GraphicsCleared, {{"unit", unitId}, {"from", QStringLiteral("results window")}});
+        });
         connect(this, &MainWindow::windowClosing, m_results, &QWidget::close);
     }
     if (m_results->isMinimized())
@@ -564,6 +606,43 @@ void MainWindow::showResults()
     m_results->show();
     m_results->raise();
     m_results->activateWindow();
+}
+
+VenueLogWindow* MainWindow::venueLogWindow() const
+{
+    return m_venueLogWindow;
+}
+
+void MainWindow::showVenueLog()
+{
+    if (!m_services.venueLog)
+        return;
+    if (!m_venueLogWindow) {
+        const auto askZipPath = [this](const QString& suggestedName) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            return QFileDialog::getSaveFileName(m_venueLogWindow, QStringLiteral("Save for support"),
+                                                documents + QLatin1Char('/') + suggestedName,
+                                                QStringLiteral("Zip archives (*.zip)"));
+        };
+        m_venueLogWindow = new VenueLogWindow({*m_services.venueLog, m_wallClock, m_services.messages, askZipPath,
+                                               [this] { return supportDocuments(); }});
+        m_venueLogWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(this, &MainWindow::windowClosing, m_venueLogWindow, &QWidget::close);
+    }
+    if (m_venueLogWindow->isMinimized())
+        m_venueLogWindow->showNormal();
+    m_venueLogWindow->show();
+    m_venueLogWindow->raise();
+    m_venueLogWindow->activateWindow();
+}
+
+QList<SupportDocument> MainWindow::supportDocuments() const
+{
+    return {{QStringLiteral("version.txt"), SupportBundle::versionText(m_wallClock.now())},
+            {QStringLiteral("settings/Lumivane.txt"), SupportBundle::settingsText(m_lumivaneKey)},
+            {QStringLiteral("settings/Kestrova.txt"), SupportBundle::settingsText(m_kestrovaKey)},
+            {QStringLiteral("units-health.json"),
+             QJsonDocument(unitHealthReport(m_displayUnits->health())).toJson(QJsonDocument::Indented)}};
 }
 
 void MainWindow::manageServers()
@@ -592,6 +671,7 @@ void MainWindow::manageServers()
         m_services.restart.terminate();
         return;
     }
+    recordConnection();
     openTables();
     selectLastMeet();
     applyEventGroupChoice(1);
@@ -602,7 +682,25 @@ void MainWindow::openCountdown()
 {
     CountdownQueue output(m_displayUnits->commands());
     CountdownWindow window(m_clock, m_state.screens.countdown, output, this);
+    const CountdownTimer& countdown = window.countdown();
+    connect(&countdown, &CountdownTimer::periodStarted, this,
+            [this, &countdown](const QString& period) { recordCountdown(countdown, period); });
+    connect(&countdown, &CountdownTimer::stopped, this, [this] {
+        m_log.record(LogKinds::CountdownStop, {{"unit", m_state.settings.UnitID}});
+    });
     window.exec();
+}
+
+void MainWindow::recordCountdown(const CountdownTimer& countdown, const QString& period)
+{
+    const CountdownSetup& setup = countdown.setup();
+    const bool counting = countdown.period() == CountdownTimer::Period::Countdown;
+    const CountdownLength& length = counting ? setup.countdown : setup.restartWait;
+    m_log.record(LogKinds::CountdownStart,
+                 {{"unit", m_state.settings.UnitID},
+                  {"period", period},
+                  {"length", QStringLiteral("%1:%2").arg(length.minutes).arg(length.seconds, 2, 10, QLatin1Char('0'))},
+                  {"text", QJsonArray::fromStringList(counting ? setup.countdownLines : setup.restartLines)}});
 }
 
 void MainWindow::openSettings()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/ApplicationErrorHandler.h"
+#include "core/EventLog.h"
 #include "core/LumivaneOptions.h"
 #include "core/MonotonicClock.h"
 #include "core/SettingsKey.h"
+#include "core/SupportBundle.h"
+#include "core/WallClock.h"
 #include "db/MeetTables.h"
 #include "db/ServerConnection.h"
 #include "ui/SharedState.h"
@@ -28,6 +31,7 @@ class QToolButton;
 namespace lumivane {
 
 class ConnectingNotice;
+class CountdownTimer;
 class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
@@ -38,6 +42,8 @@ class OperatorMessages;
 class ProgramRestart;
 class ResultsWindow;
 class ServerChooser;
+class VenueLog;
+class VenueLogWindow;
 
 // What the main window asks of the operator and of the system; tests put scripted ones here.
 struct MainWindowServices {
@@ -48,6 +54,9 @@ struct MainWindowServices {
     // Where the display-unit service listens; empty: the ports of the settings on every
     // network interface.
     std::optional<DisplayUnitServiceConfig> unitService = {};
+    // The venue log the program's parts record into; null: nothing is recorded and "Venue
+    // Log" is disabled.
+    VenueLog* venueLog = nullptr;
 };
 
 // The main window and composition root: it owns the shared state, the settings keys, the
@@ -119,7 +128,10 @@ public:
     // "Results": the one results window, opened or brought back.
     void showResults();
     ResultsWindow* resultsWindow() const;
-    // "Spectators": where phones find the live page and its QR code, modal.
+    // "Venue Log": the one venue-log window, opened or brought back.
+    void showVenueLog();
+    VenueLogWindow* venueLogWindow() const;
+    // "Spectators' Page...": where phones find the live page and its QR code, modal.
     void showSpectatorPage();
 
 Q_SIGNALS:
@@ -146,8 +158,13 @@ private:
     void selectLastMeet();
     NcaaOptions ncaaOptions() const;
     GeneratorStatusBox& generatorBox(int generator) const;
+    void recordConnection();
+    void recordCountdown(const CountdownTimer& countdown, const QString& period);
+    QList<SupportDocument> supportDocuments() const;
 
     MainWindowServices m_services;
+    UnrecordedEventLog m_unrecorded;
+    EventLog& m_log; // the venue log, or m_unrecorded
     SharedState m_state;
     SettingsKey m_kestrovaKey;
     SettingsKey m_lumivaneKey;
@@ -161,12 +178,16 @@ private:
     bool m_shown = false;
     QList<QPointer<QWidget>> m_closeBeforeServerChange;
     SteadyClock m_clock;
+    SystemWallClock m_wallClock;
+    qint64 m_connectingSince = 0; // monotonic clock
+    qint64 m_connectingMs = 0;    // the last attempt to connect
 
     QStandardItemModel* m_sessionRows = nullptr; // dxmemSessions
     QComboBox* m_dblcboMeets = nullptr;
     QToolButton* m_dxbtnCountdown = nullptr;
     QToolButton* m_dxbtnSetupUnits = nullptr;
     QToolButton* m_dxbtnLocateServer = nullptr;
+    QToolButton* m_dxbtnVenueLog = nullptr;
     GeneratorStatusBox* m_generator1 = nullptr;
     GeneratorStatusBox* m_generator2 = nullptr;
     QCheckBox* m_chkDual = nullptr;
@@ -192,6 +213,7 @@ private:
     NcaaScreenCycle* m_ncaaCycle = nullptr;          // a child of the window
     LivePageFeed* m_livePage = nullptr;              // a child of the window
     QPointer<ResultsWindow> m_results;               // a window of its own, freed when closed
+    QPointer<VenueLogWindow> m_venueLogWindow;       // a window of its own, freed when closed
 };
 
 } // namespace lumivane

@@ -1,6 +1,7 @@
 #include "ui/NcaaScreenCycle.h"
 
 #include "core/LiveScoreState.h"
+#include "core/LogKinds.h"
 #include "core/OperatorSettings.h"
 #include "core/ScreenRecords.h"
 #include "db/MeetTables.h"
@@ -54,11 +55,17 @@ void NcaaScreenCycle::showNextScreen()
         NcaaEventScreenBuilder(*db, m_context.liveScores)
             .build(meet->MeetID, *group, choice.event, m_context.screens.ncaaEvent);
         m_context.commands.queueNcaaEvent();
+        m_context.log.record(LogKinds::NcaaEventScreen, {{"unit", m_context.settings.UnitID},
+                                                         {"team", m_context.screens.ncaaEvent.Team},
+                                                         {"event", m_context.screens.ncaaEvent.EvName}});
         return;
     case NcaaScreenChoice::Kind::TeamScreen:
         NcaaTeamScreenBuilder(*db).build(meet->MeetID, *group, m_context.view.sessions(1).at(0),
                                          m_controls.synchronize->isChecked(), m_context.screens.results);
         m_context.commands.queueResults(m_context.settings.UnitID);
+        m_context.log.record(LogKinds::NcaaTeamScreen, {{"unit", m_context.settings.UnitID},
+                                                        {"title", m_context.screens.results.Title},
+                                                        {"synchronized", m_controls.synchronize->isChecked()}});
         return;
     }
 }

@@ -13,6 +13,7 @@ namespace lumivane {
 
 class Database;
 class DisplayCommands;
+class EventLog;
 class GeneratorRowsView;
 struct LiveScoreState;
 struct OperatorSettings;
@@ -40,6 +41,7 @@ public:
         const OperatorSettings& settings;
         DisplayCommands& commands;
         QTimer& ncaaTimer; // Timer4
+        EventLog& log;     // every screen queued
     };
 
     NcaaScreenCycle(Controls controls, Context context, QObject* parent = nullptr);

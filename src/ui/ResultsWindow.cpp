@@ -974,13 +974,16 @@ void ResultsWindow::showNextScreen()
     const int shown = m_cycle.fillNextScreen(queue, m_services.screen);
     m_lstQueue->clearSelection();
     m_lstQueue->item(shown)->setSelected(true);
-    m_services.commands.queueResults(requestField(queue.at(shown), RequestField::UnitId));
+    const QString unitId = requestField(queue.at(shown), RequestField::UnitId);
+    m_services.commands.queueResults(unitId);
+    Q_EMIT screenQueued(queue.at(shown), m_services.screen, unitId);
     m_timer1.start();
 }
 
 void ResultsWindow::clearUnits()
 {
     m_services.commands.queueClear(m_txtID->text());
+    Q_EMIT unitsCleared(m_txtID->text());
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event)

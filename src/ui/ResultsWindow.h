@@ -63,6 +63,12 @@ public:
     QTimer& cycleTimer() { return m_timer1; }
     bool isRunning() const { return m_running; }
 
+Q_SIGNALS:
+    // A result screen of `request` was queued for `unitId` (empty: every unit).
+    void screenQueued(const QString& request, const ResultsScreen& screen, const QString& unitId);
+    // The clear command was queued for `unitId` ("Clear", or the window closing).
+    void unitsCleared(const QString& unitId);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

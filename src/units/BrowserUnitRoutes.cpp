@@ -4,15 +4,14 @@
 #include "units/GraphicsFile.h"
 #include "units/LiveDocumentReply.h"
 #include "units/LiveDocumentStore.h"
+#include "units/UnitHealthReport.h"
 #include "units/UnitHealthStore.h"
 #include "units/UnitIdRule.h"
 #include "units/XmlRpcWriter.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -173,18 +172,8 @@ Route displayScript(const PageRequest&)
 
 Route unitsHealth(const PageRequest& request)
 {
-    QJsonArray units;
-    for (const UnitHealthStore::Unit& unit : request.config.health->units())
-        units.append(
-            QJsonObject{{QStringLiteral("unit"), unit.unitId},
-                        {QStringLiteral("address"), unit.address},
-                        {QStringLiteral("secondsSinceLastPoll"), double(unit.sinceLastPollMs) / 1000.0},
-                        {QStringLiteral("intervalSeconds"), double(unit.intervalMs) / 1000.0},
-                        {QStringLiteral("state"), UnitHealthStore::stateName(unit.state)},
-                        {QStringLiteral("alsoPollingFrom"), QJsonArray::fromStringList(unit.alsoPollingFrom)}});
-    return reply(
-        http::status::ok, "application/json",
-        QJsonDocument(QJsonObject{{QStringLiteral("units"), units}}).toJson(QJsonDocument::Compact).toStdString());
+    return reply(http::status::ok, "application/json",
+                 QJsonDocument(unitHealthReport(*request.config.health)).toJson(QJsonDocument::Compact).toStdString());
 }
 
 Route unitScreen(const PageRequest& request)

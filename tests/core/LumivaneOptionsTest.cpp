@@ -108,3 +108,26 @@ TEST(LumivaneOptions, OperatorSettingsRoundTripAsText)
         EXPECT_EQ(read.UnitID, c.written.UnitID);
     }
 }
+
+TEST(LumivaneOptions, LogLimitsOutsideTheirRangeReadAsTheDefaults)
+{
+    constexpr qint64 MB = LogLimits::Megabyte;
+    const struct {
+        const char* days;
+        const char* megabytes;
+        LogLimits expected;
+    } cases[] = {
+        {nullptr, nullptr, {30, 500 * MB}},        {"7", "50", {7, 50 * MB}},
+        {"3650", "1000000", {3650, 1000000 * MB}}, {"0", "0", {30, 500 * MB}},
+        {"-5", "1000001", {30, 500 * MB}},         {"a week", "2e3", {30, 500 * MB}},
+    };
+    for (const auto& c : cases) {
+        const SettingsSandbox sandbox;
+        if (c.days)
+            options().writeString(QStringLiteral("LogKeepDays"), QString::fromLatin1(c.days));
+        if (c.megabytes)
+            options().writeString(QStringLiteral("LogMaxMegabytes"), QString::fromLatin1(c.megabytes));
+        const LogLimits limits = LumivaneOptions(SettingsKey::lumivane()).readLogLimits();
+        EXPECT_EQ(limits, c.expected) << (c.days ? c.days : "-") << " " << (c.megabytes ? c.megabytes : "-");
+    }
+}

@@ -8,4 +8,5 @@ lumivane_add_test(NAME generator_tests ENGINES SOURCES
     QueueCoverageTest.cpp
     ScoreQueuePollerTest.cpp
     ScoreRowTextTest.cpp
+    ShownScoresLogTest.cpp
 )

@@ -43,7 +43,8 @@ public:
     // application, and runs its start-up.
     bool start()
     {
-        window = std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService});
+        window =
+            std::make_unique<MainWindow>(MainWindowServices{answers, chooser, restart, alias, unitService, venueLog});
         window->setUnattended(unattended);
         if (auto* application = LumivaneApplication::instance())
             application->setErrorHandler(&window->errorHandler());
@@ -91,7 +92,8 @@ public:
     RecordingRestart restart;
     MeetDatabaseAlias alias;
     DisplayUnitServiceConfig unitService = loopbackUnitService();
-    bool unattended = false; // as started with --start
+    bool unattended = false;      // as started with --start
+    VenueLog* venueLog = nullptr; // none: nothing is recorded
     std::unique_ptr<MainWindow> window;
 };
 

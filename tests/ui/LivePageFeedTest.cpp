@@ -1,7 +1,7 @@
 // The spectators' page as the program serves it: scores posted by the scoring simulator,
 // taken by the main window's generator, reach /live.json with the standings of the session
 // being scored; Start, Stop and pause change it, a round that changes nothing does not. And
-// "Spectators" shows where phones find the page.
+// "Spectators' Page..." shows where phones find the page.
 #include "DemoMeetSeeder.h"
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
@@ -12,6 +12,7 @@
 #include "ui/LiveScoreGenerator.h"
 #include "ui/SpectatorPageWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace lumivane;
 using namespace lumivane::test;
@@ -149,7 +149,7 @@ TEST_P(LivePageFeedOnDemoMeet, SpectatorsShowsTheAddressWithItsCodeAndCopiesIt)
         EXPECT_EQ(QApplication::clipboard()->text(), address);
         spectators->close();
     });
-    scene.control<QToolButton>(QStringLiteral("dxbtnSpectators"))->click();
+    scene.control<QAction>(QStringLiteral("mnuSpectatorPage"))->trigger();
     EXPECT_TRUE(shown);
 
     // The same address is what a board with qr=1 shows.

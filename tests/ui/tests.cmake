@@ -6,6 +6,7 @@ lumivane_add_test(NAME main_window_tests GUI ENGINES SOURCES
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
     NcaaWindowTest.cpp
+    ProgramLogTest.cpp
     VenueFaultsTest.cpp
 )
 add_dependencies(main_window_tests unit-sim)
@@ -19,6 +20,7 @@ lumivane_add_test(NAME tool_window_tests GUI SOURCES
     CountdownWindowTest.cpp
     FailureMessagesTest.cpp
     SettingsWindowTest.cpp
+    VenueLogWindowTest.cpp
 )
 
 lumivane_add_test(NAME results_window_tests GUI ENGINES SOURCES
