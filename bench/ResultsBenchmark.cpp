@@ -1,6 +1,8 @@
 // Prints how long the results of a large meet take: an event, the all-around and the teams of
 // a 3,000-gymnast meet, and four such meets combined, each computed completely (read, rank,
-// place, rows) and, for where the time goes, the ranking's part alone. SQLite always;
+// place, rows) and, for where the time goes, the ranking's part alone; then the spectators'
+// live document of that meet (six events, the all-around and the teams: eight such results),
+// which is made once per change of what the boards show. SQLite always;
 // PostgreSQL as well when LUMIVANE_TEST_PG names a test database.
 #include "DeterministicRandom.h"
 #include "MeetBuilder.h"
@@ -8,6 +10,7 @@
 
 #include "core/ScoreFormat.h"
 #include "db/SchemaDictionaries.h"
+#include "results/LiveFeedDocument.h"
 #include "results/ResultComputation.h"
 #include "tiebreak/IndividualRanking.h"
 #include "tiebreak/TeamRanking.h"
@@ -190,6 +193,23 @@ void benchmark(SqlEngine engine)
             [&] { results.computeRows(QStringLiteral("[F1][Combined]") + CombinedRequest); });
     std::printf("  rows: event %lld, all-around %lld, teams %lld, combined %lld\n", qlonglong(eventRows),
                 qlonglong(allAroundRows), qlonglong(teamRows), qlonglong(results.rows().size()));
+
+    LiveSession scored;
+    scored.title = QStringLiteral("State Championships");
+    scored.meetId = Meet;
+    scored.eventGroup = Group;
+    for (const char* name : {"FX", "PH", "SR", "VT", "PB", "HB"})
+        scored.events << LiveEvent{QString::fromLatin1(name), LiveScore{1, QStringLiteral("F O'Last1"), 9.5}, {}};
+    LiveSnapshot snapshot;
+    snapshot.generator = LiveSnapshot::Generator::Running;
+    snapshot.sessions = {scored};
+    snapshot.changed = QDateTime::currentDateTimeUtc();
+    TeamOptions teamOptions;
+    teamOptions.scoresToCount = 3;
+    LiveFeedDocument document(meet.get(), teamOptions);
+    qsizetype bytes = 0;
+    measure("spectators' document", 8 * 50, [&] { bytes = document.build(snapshot).size(); });
+    std::printf("  spectators' document: %lld bytes, once per change\n", qlonglong(bytes));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs and that are missing.
-#   install-deps.sh build      compilers, Qt 6, Boost, libpq, minizip, GoogleTest
+#   install-deps.sh build      compilers, Qt 6, Boost, libpq, minizip, GoogleTest, libqrencode
 #   install-deps.sh demo       build + what the demo needs to show a window (Xvfb, Qt's platform plugins)
 #   install-deps.sh test       build + PostgreSQL server, Python for the protocol tests, clang-format,
-#                              and what packaging needs (CI builds and installs the package)
+#                              Chromium and nginx for the page tests, and what packaging needs
+#                              (CI builds and installs the package)
 #   install-deps.sh package    build + manual pages (help2man) and the Debian package tools
 #   install-deps.sh fuzz       clang with libFuzzer and the sanitizer runtimes, llvm's symbolizer
 #   install-deps.sh load       wrk and nginx for bench/units_load.sh
@@ -11,9 +12,9 @@
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
-                libminizip-dev libboost-dev libgtest-dev libgmock-dev libavahi-client-dev)
+                libminizip-dev libboost-dev libgtest-dev libgmock-dev libavahi-client-dev libqrencode-dev)
 demo_packages=(qt6-qpa-plugins xvfb xauth fonts-dejavu-core)
-test_packages=(postgresql python3 procps clang-format chromium)
+test_packages=(postgresql python3 procps clang-format chromium nginx)
 package_packages=(help2man dpkg-dev file desktop-file-utils)
 fuzz_packages=(clang libclang-rt-14-dev llvm)
 load_packages=(wrk nginx)

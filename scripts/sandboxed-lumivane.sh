@@ -4,7 +4,8 @@
 # scoring simulator posting.
 #   sandbox_start BIN_DIR LOG_DIR SCORES_PER_MINUTE
 # sets $sandbox (the folder), $database, $http_port and $lumivane (the program's pid) and
-# stops everything it started when the calling script exits. Pictures put in
+# stops everything it started when the calling script exits. Lines in $sandbox_options are
+# added to the settings' section Options. Pictures put in
 # $sandbox/graphics are served to browser units.
 sandbox_started=()
 sandbox_stop() {
@@ -44,6 +45,7 @@ ListenAddress=127.0.0.1
 RefreshInterval=10
 UnitID=F1
 GraphicsFolder=$sandbox/graphics
+${sandbox_options:-}
 CONF
     "$bin/scoring-sim" "$database" --session 1 --rate "$rate" >"$log_dir/scoring-sim.log" 2>&1 &
     sandbox_started+=($!)

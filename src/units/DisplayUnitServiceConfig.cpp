@@ -32,6 +32,10 @@ DisplayUnitServiceConfig DisplayUnitServiceConfig::fromSettings(const SettingsKe
     config.udpPort = readPort(options, QStringLiteral("UdpPort"), DefaultUdpPort);
     config.bindAddress = readAddress(options, QStringLiteral("ListenAddress"), config.bindAddress);
     config.graphicsFolder = options.readString(QStringLiteral("GraphicsFolder"));
+    config.livePage = options.readBoolean(QStringLiteral("LivePage"), true);
+    const int spectators = options.readInteger(QStringLiteral("SpectatorConnections"), DefaultSpectatorConnections);
+    config.maxSpectatorConnections =
+        spectators >= 1 && spectators <= MaxSpectatorConnections ? spectators : DefaultSpectatorConnections;
     return config;
 }
 

@@ -6,6 +6,7 @@
 
 namespace lumivane {
 
+class LiveDocumentStore;
 class MonotonicClock;
 class SettingsKey;
 class UnitHealthStore;
@@ -28,19 +29,31 @@ struct DisplayUnitServiceConfig {
     // not poll on time makes room, or the new one is closed at once.
     int maxConnections = 256;
     int maxConnectionsPerAddress = 64;
+    // Connections whose last request was for the spectators' page are counted apart, up to
+    // this many (from any address, within its cap per address): beyond it a spectator that
+    // does not poll on time makes room, or the request gets 503. Where an address's
+    // connections make room, spectators' go first.
+    static constexpr int DefaultSpectatorConnections = 512;
+    static constexpr int MaxSpectatorConnections = 100000;
+    int maxSpectatorConnections = DefaultSpectatorConnections;
     std::size_t maxBodyBytes = 64 * 1024;
     // Where browser display units take the pictures of "show a graphic" from; empty: none.
     QString graphicsFolder;
     // What the browser pages (previews, the wall, /status.json) read; null: the service
     // answers display units only. Must outlive the service's run.
     const UnitHealthStore* health = nullptr;
+    // The spectators' page (/live, /live.json) and the QR code of its address that a browser
+    // display unit shows with qr=1 (/qr.svg) are served while this is set and a document
+    // store is given; it must outlive the service's run.
+    bool livePage = true;
+    const LiveDocumentStore* liveDocument = nullptr;
     // What the connections' idle times are measured on; null: the system's steady clock.
     // Must outlive the service's run.
     const MonotonicClock* clock = nullptr;
 
     // The ports from section "Options" (HttpPort, UdpPort) and the address to listen on
     // (ListenAddress); a value that is missing or not a port number or IP address gives the
-    // default. GraphicsFolder from there too.
+    // default. GraphicsFolder, LivePage and SpectatorConnections (1 to 100000) from there too.
     static DisplayUnitServiceConfig fromSettings(const SettingsKey& options);
 };
 

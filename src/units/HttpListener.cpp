@@ -114,19 +114,53 @@ void HttpListener::waitForCheck(const std::shared_ptr<HttpSession>& session, con
 
 void HttpListener::sessionClosed(quint64 connection, const QString& address)
 {
-    m_sessions.erase(connection);
-    m_events.connectionClosed(connection, address);
+    if (const auto open = m_sessions.find(connection); open != m_sessions.end())
+        forget(open);
+    if (m_reportedClosed.erase(connection) == 0)
+        m_events.connectionClosed(connection, address);
 }
 
-void HttpListener::requestRead(quint64 connection)
+bool HttpListener::requestRead(quint64 connection, Audience audience)
 {
-    const auto open = m_sessions.find(connection);
+    auto open = m_sessions.find(connection);
     if (open == m_sessions.end())
-        return;
+        return true;
+    const bool spectator = audience == Audience::Spectators;
+    if (spectator && !open->second.spectator) {
+        if (m_spectators >= m_config.maxSpectatorConnections && !makeRoom(Pool::Spectators, nullptr, connection))
+            return false;
+        becomeSpectator(open);
+    } else if (!spectator && open->second.spectator) {
+        becomeUnit(open);
+    }
     const qint64 now = m_clock.now();
     if (open->second.lastRequest != 0)
         open->second.intervalMs = std::max<qint64>(now - open->second.lastRequest, 1);
     open->second.lastRequest = now;
+    return true;
+}
+
+void HttpListener::becomeSpectator(Connections::iterator connection)
+{
+    connection->second.spectator = true;
+    ++m_spectators;
+    m_reportedClosed.insert(connection->first);
+    m_events.connectionClosed(connection->first, connection->second.address);
+}
+
+void HttpListener::becomeUnit(Connections::iterator connection)
+{
+    connection->second.spectator = false;
+    --m_spectators;
+    m_reportedClosed.erase(connection->first);
+    m_events.connectionOpened(connection->first, connection->second.address);
+}
+
+void HttpListener::forget(Connections::iterator connection)
+{
+    if (connection->second.spectator)
+        --m_spectators;
+    m_sessions.erase(connection);
 }
 
 void HttpListener::responseWritten(quint64 connection)
@@ -188,9 +222,10 @@ bool HttpListener::admit(const QString& address)
 {
     const auto fromAddress = std::count_if(m_sessions.begin(), m_sessions.end(),
                                            [&](const auto& open) { return open.second.address == address; });
-    if (fromAddress >= m_config.maxConnectionsPerAddress && !makeRoom(&address))
+    if (fromAddress >= m_config.maxConnectionsPerAddress && !makeRoom(Pool::Address, &address))
         return false;
-    return m_sessions.size() < std::size_t(m_config.maxConnections) || makeRoom(nullptr);
+    const std::size_t units = m_sessions.size() - std::size_t(m_spectators);
+    return units < std::size_t(m_config.maxConnections) || makeRoom(Pool::Units, nullptr);
 }
 
 bool HttpListener::pollsOnTime(const Connection& connection, qint64 now) const
@@ -201,30 +236,37 @@ bool HttpListener::pollsOnTime(const Connection& connection, qint64 now) const
     return UnitHealthStore::stateAfter(now - connection.lastRequest, interval) == UnitHealthStore::State::Polling;
 }
 
-bool HttpListener::makeRoom(const QString* address)
+bool HttpListener::makeRoom(Pool pool, const QString* address, quint64 keep)
 {
     const qint64 now = m_clock.now();
     auto chosen = m_sessions.end();
     qint64 chosenSilentSince = 0;
+    bool chosenFirst = false;
     for (auto open = m_sessions.begin(); open != m_sessions.end(); ++open) {
         const Connection& candidate = open->second;
-        if ((address && candidate.address != *address) || candidate.answeringCheck)
+        if (open->first == keep || (address && candidate.address != *address) || candidate.answeringCheck)
             continue;
+        if ((pool == Pool::Units && candidate.spectator) || (pool == Pool::Spectators && !candidate.spectator))
+            continue;
+        // An address makes room with its spectators before any unit, whether they poll or not.
+        const bool first = pool == Pool::Address && candidate.spectator;
         const bool served = candidate.lastRequest != 0;
-        if (served && pollsOnTime(candidate, now))
+        if (!first && served && pollsOnTime(candidate, now))
             continue;
         const qint64 silentSince = served ? candidate.lastRequest : candidate.opened;
         // Oldest first among equals: the map runs from the oldest connection.
-        if (chosen == m_sessions.end() || silentSince < chosenSilentSince) {
+        if (chosen == m_sessions.end() || (first && !chosenFirst)
+            || (first == chosenFirst && silentSince < chosenSilentSince)) {
             chosen = open;
             chosenSilentSince = silentSince;
+            chosenFirst = first;
         }
     }
     if (chosen == m_sessions.end())
         return false;
     // Its place is free now; the session reports itself closed once its operation is cancelled.
     const std::shared_ptr<HttpSession> session = chosen->second.session.lock();
-    m_sessions.erase(chosen);
+    forget(chosen);
     if (session)
         session->close();
     return true;

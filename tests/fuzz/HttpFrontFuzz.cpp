@@ -1,18 +1,22 @@
 // The HTTP front as a byte stream: request lines, headers, chunked and sized bodies and
 // pipelined requests go through the parser the sessions use (a fresh one per request, the
 // same limits) and the router that dispatches them (the units' calls and the browser
-// pages); a "check" gets its reply written the way the listener writes it.
+// pages and the spectators' page with its conditional requests); a "check" gets its reply
+// written the way the listener writes it.
 #include "core/MonotonicClock.h"
 #include "units/DisplayUnitServiceConfig.h"
+#include "units/LiveDocumentStore.h"
 #include "units/UnitHealthStore.h"
 #include "units/UnitRequestRouter.h"
 #include "units/XmlReplyCache.h"
 
+#include <QDateTime>
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 
 using namespace lumivane;
 namespace http = boost::beast::http;
@@ -24,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const UnitHealthStore health(clock);
     DisplayUnitServiceConfig config;
     config.health = &health;
+    static LiveDocumentStore live;
+    static const bool published = [] {
+        live.publish(R"({"version":1,"sessions":[]})", QDateTime(QDate(2026, 3, 7), QTime(14, 5), Qt::UTC));
+        live.publishAddressCode("<svg/>");
+        return true;
+    }();
+    config.liveDocument = published ? &live : nullptr;
     // A folder that does not exist: picture names are checked, nothing is read from disk.
     config.graphicsFolder = QStringLiteral("/nonexistent/lumivane-fuzz-graphics");
     UnitRequestRouter router(config);
@@ -45,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!parser.is_done())
             return 0;
-        UnitRequestRouter::Route route = router.route(parser.get());
-        if (route.isCheck) {
+        const UnitRequestRouter::Route route = router.route(parser.get());
+        if (const auto* call = std::get_if<CheckCall>(&route)) {
             XmlRpcResponse reply;
             reply.result = XmlRpcValue::array();
-            reply.result.append(route.unitId);
+            reply.result.append(call->unitId);
             replies.reply(reply);
         }
     }

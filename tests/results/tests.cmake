@@ -1,4 +1,6 @@
 lumivane_add_test(NAME results_tests ENGINES SOURCES
+    LiveFeedDocumentTest.cpp
+    LiveScoreHistoryTest.cpp
     PlacingTest.cpp
     RequestTextTest.cpp
     ResultChoiceRulesTest.cpp

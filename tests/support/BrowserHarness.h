@@ -3,17 +3,22 @@
 #include "FakeClock.h"
 #include "UnitTestSupport.h"
 
+#include "units/LiveDocumentStore.h"
 #include "units/UnitHealthStore.h"
 
 namespace lumivane::test {
 
 // The service as the main window runs it: the desk reports every reply to the health
-// store that the browser pages read.
+// store that the browser pages read, and the spectators' page serves what the test
+// publishes in `liveDocument`.
 class BrowserHarness {
 public:
-    explicit BrowserHarness(const QString& graphicsFolder = {})
+    explicit BrowserHarness(const QString& graphicsFolder = {},
+                            const DisplayUnitServiceConfig& base = loopbackUnitService())
+        : config(base)
     {
         config.health = &health;
+        config.liveDocument = &liveDocument;
         config.graphicsFolder = graphicsFolder;
         service.start(config);
         serveUntil([this] { return service.httpPort() != 0; });
@@ -31,6 +36,7 @@ public:
     FakeGenerator generator;
     FakeClock clock;
     UnitHealthStore health{clock};
+    LiveDocumentStore liveDocument;
     DisplayUnitDesk desk{deskSources(state), generator, &health};
     DisplayUnitService service{desk};
 };

@@ -1,6 +1,7 @@
 #include "HeadlessBrowser.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -208,6 +209,17 @@ QByteArray HeadlessBrowser::screenshot()
 {
     const QJsonValue shot = call(QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), "png"}});
     return QByteArray::fromBase64(shot[QStringLiteral("data")].toString().toLatin1());
+}
+
+void HeadlessBrowser::saveScreenshotIfAsked(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("LUMIVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(screenshot());
 }
 
 } // namespace lumivane::test

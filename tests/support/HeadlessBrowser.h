@@ -31,6 +31,9 @@ public:
     bool waitFor(const QString& expression, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // A PNG of the page as shown.
     QByteArray screenshot();
+    // With LUMIVANE_SCREENSHOT_DIR set, saves the page as NAME.png there (for the README;
+    // never compared).
+    void saveScreenshotIfAsked(const QString& name);
 
 private:
     class Connection;

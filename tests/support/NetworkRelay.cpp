@@ -12,7 +12,10 @@ using tcp = asio::ip::tcp;
 
 // One relayed connection: bytes pumped both ways until either side ends.
 struct NetworkRelay::Link : std::enable_shared_from_this<Link> {
-    Link(tcp::socket unitSide, asio::io_context& io) : unit(std::move(unitSide)), service(io) {}
+    Link(tcp::socket unitSide, asio::io_context& io, NetworkRelay& relay)
+        : unit(std::move(unitSide)), service(io), relay(relay)
+    {
+    }
 
     void start(const tcp::endpoint& endpoint)
     {
@@ -34,6 +37,8 @@ struct NetworkRelay::Link : std::enable_shared_from_this<Link> {
                 self->closeBoth();
                 return;
             }
+            if (&to == &self->service)
+                self->relay.noteRequests(std::string_view(buffer.data(), size));
             asio::async_write(to, asio::buffer(buffer.data(), size),
                               [self, &from, &to, &buffer](const boost::system::error_code& error, std::size_t) {
                                   if (error || self->severed)
@@ -66,6 +71,7 @@ struct NetworkRelay::Link : std::enable_shared_from_this<Link> {
     tcp::socket service;
     std::array<char, 16384> toService{};
     std::array<char, 16384> toUnit{};
+    NetworkRelay& relay;
     bool severed = false;
 };
 
@@ -124,7 +130,7 @@ void NetworkRelay::accept()
     m_acceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
         if (error)
             return;
-        auto link = std::make_shared<Link>(std::move(socket), m_io);
+        auto link = std::make_shared<Link>(std::move(socket), m_io, *this);
         if (m_away) {
             link->sever(); // reset at once, as an unreachable network answers
         } else {
@@ -133,6 +139,34 @@ void NetworkRelay::accept()
         }
         accept();
     });
+}
+
+void NetworkRelay::noteRequests(std::string_view bytes)
+{
+    // A request line is the line before " HTTP/1.x": enough for the small requests the tests
+    // count, which arrive whole.
+    const std::lock_guard lock(m_requestMutex);
+    for (std::size_t end = bytes.find(" HTTP/1."); end != std::string_view::npos;
+         end = bytes.find(" HTTP/1.", end + 1)) {
+        const std::size_t start = bytes.rfind('\n', end);
+        m_requestLines.emplace_back(bytes.substr(start == std::string_view::npos ? 0 : start + 1,
+                                                 end - (start == std::string_view::npos ? 0 : start + 1)));
+    }
+}
+
+int NetworkRelay::requestsFor(const std::string& path) const
+{
+    const std::lock_guard lock(m_requestMutex);
+    int count = 0;
+    for (const std::string& line : m_requestLines) {
+        const std::size_t target = line.find(' ');
+        if (target == std::string::npos)
+            continue;
+        const std::string_view requested = std::string_view(line).substr(target + 1);
+        if (requested.substr(0, requested.find('?')) == path)
+            ++count;
+    }
+    return count;
 }
 
 void NetworkRelay::run(std::function<void()> work)

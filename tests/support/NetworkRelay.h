@@ -6,6 +6,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,6 +29,8 @@ public:
     quint16 port() const { return m_port; }
     void goAway();
     void comeBack();
+    // How many requests for `path` (its query aside) have passed towards the service.
+    int requestsFor(const std::string& path) const;
 
 private:
     struct Link;
@@ -33,6 +38,7 @@ private:
     void listen();
     void accept();
     void run(std::function<void()> work);
+    void noteRequests(std::string_view bytes);
 
     boost::asio::io_context m_io;
     boost::asio::ip::tcp::endpoint m_service;
@@ -41,6 +47,8 @@ private:
     bool m_away = false;
     std::vector<std::shared_ptr<Link>> m_links;
     std::vector<std::shared_ptr<Link>> m_severed; // their service side stays open, silent
+    mutable std::mutex m_requestMutex;
+    std::vector<std::string> m_requestLines; // passed towards the service, in order
     std::thread m_thread;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work;
 };

@@ -2,6 +2,7 @@ lumivane_add_test(NAME main_window_tests GUI ENGINES SOURCES
     DisplayUnitAttachmentTest.cpp
     DisplayUnitsPanelTest.cpp
     GeneratorWindowTest.cpp
+    LivePageFeedTest.cpp
     LiveScoresReachUnitSimTest.cpp
     MainWindowTest.cpp
     NcaaWindowTest.cpp
@@ -24,6 +25,7 @@ lumivane_add_test(NAME tool_window_tests GUI SOURCES
 
 lumivane_add_test(NAME results_window_tests GUI ENGINES SOURCES
     CheckedComboBoxTest.cpp
+    LiveStandingsTest.cpp
     ResultsReachUnitSimTest.cpp
     ResultsWindowTest.cpp
 )

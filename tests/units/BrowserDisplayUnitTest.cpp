@@ -8,8 +8,6 @@
 
 #include "units/DisplayCommands.h"
 
-#include <QDir>
-#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -26,17 +24,6 @@ QString screenText(HeadlessBrowser& browser)
 QString shows(int command)
 {
     return QStringLiteral("document.getElementById('screen').dataset.command === '%1'").arg(command);
-}
-
-void saveScreenshot(HeadlessBrowser& browser, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("LUMIVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(browser.screenshot());
 }
 
 class BrowserDisplayUnit : public ::testing::Test {
@@ -140,7 +127,7 @@ TEST_F(BrowserDisplayUnit, ShowsEveryRecordTypeWithItsTexts)
         const QString text = screenText(browser);
         for (const QString& expected : c.texts)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
-        saveScreenshot(browser, QString::fromLatin1(c.name));
+        browser.saveScreenshotIfAsked(QString::fromLatin1(c.name));
     }
     EXPECT_EQ(browser.evaluate(QStringLiteral("document.querySelector('#band').hidden")), QJsonValue(true));
 
@@ -186,7 +173,7 @@ TEST_F(BrowserDisplayUnit, ShowsTheConnectionLostBandAndRecoversWhenTheServiceCo
     harness.service.stop();
     ASSERT_TRUE(waitFor(QStringLiteral("!document.getElementById('band').hidden")));
     EXPECT_TRUE(screenText(browser).contains(QStringLiteral("Before"))) << "the last screen stays";
-    saveScreenshot(browser, QStringLiteral("connection-lost"));
+    browser.saveScreenshotIfAsked(QStringLiteral("connection-lost"));
 
     harness.service.start(harness.config);
     ASSERT_TRUE(serveUntil([&] { return unitPolled(); }, std::chrono::seconds(30)));
@@ -229,5 +216,5 @@ TEST_F(BrowserDisplayUnit, PreviewShowsTheUnitsScreenWithoutTakingItsCommands)
     EXPECT_TRUE(browser.evaluate(QStringLiteral("document.querySelector('.tile .caption').textContent"))
                     .toString()
                     .startsWith(QStringLiteral("F1 · 127.0.0.1 · polling")));
-    saveScreenshot(browser, QStringLiteral("wall"));
+    browser.saveScreenshotIfAsked(QStringLiteral("wall"));
 }

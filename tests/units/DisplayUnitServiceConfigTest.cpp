@@ -74,3 +74,29 @@ TEST(DisplayUnitServiceConfig, TheSettingsChangeOnlyWhereItListensNeverTheLimits
     EXPECT_EQ(config.maxConnections, 256);
     EXPECT_EQ(config.maxBodyBytes, 64u * 1024u);
 }
+
+TEST(DisplayUnitServiceConfig, ReadsTheSpectatorsPageAndItsCap)
+{
+    const struct {
+        const char* livePage; // null: no value
+        const char* cap;
+        bool served;
+        int maxSpectators;
+    } cases[] = {
+        {nullptr, nullptr, true, 512}, {"0", "1000", false, 1000},    {"1", "1", true, 1},
+        {"yes", "0", true, 512},       {"", "100001", true, 512},     {"0", "-5", false, 512},
+        {"1", "abc", true, 512},       {"1", "100000", true, 100000},
+    };
+    for (const auto& c : cases) {
+        const SettingsSandbox sandbox;
+        SettingsKey options = SettingsKey::lumivane().subKey(QStringLiteral("Options"));
+        if (c.livePage)
+            options.writeString(QStringLiteral("LivePage"), QString::fromLatin1(c.livePage));
+        if (c.cap)
+            options.writeString(QStringLiteral("SpectatorConnections"), QString::fromLatin1(c.cap));
+        const DisplayUnitServiceConfig config = DisplayUnitServiceConfig::fromSettings(options);
+        const std::string trace = std::string(c.livePage ? c.livePage : "(none)") + " / " + (c.cap ? c.cap : "(none)");
+        EXPECT_EQ(config.livePage, c.served) << trace;
+        EXPECT_EQ(config.maxSpectatorConnections, c.maxSpectators) << trace;
+    }
+}

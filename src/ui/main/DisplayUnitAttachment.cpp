@@ -3,6 +3,8 @@
 #include "core/LogKinds.h"
 #include "core/OperatorSettings.h"
 #include "units/ConnectedUnitList.h"
+#include "units/QrCode.h"
+#include "units/SpectatorAddresses.h"
 #include "units/UnitCommandQueue.h"
 
 #include <QAction>
@@ -31,6 +33,9 @@ void DisplayUnitAttachment::start()
     DisplayUnitServiceConfig config =
         m_config.value_or(DisplayUnitServiceConfig::fromSettings(m_lumivaneKey.subKey(QStringLiteral("Options"))));
     config.health = &m_health;
+    config.liveDocument = &m_liveDocument;
+    m_servesLivePage = config.livePage;
+    m_listenAddress = config.bindAddress;
     m_service.start(config);
 }
 
@@ -62,6 +67,17 @@ void DisplayUnitAttachment::showListening()
             QStringLiteral("Display units find Lumivane on UDP port %1 and call it on TCP port %2.")
                 .arg(m_service.udpPort())
                 .arg(m_service.httpPort()));
+    // The code a board shows with qr=1: the first address, where most phones get through.
+    const QStringList addresses = spectatorAddresses();
+    const std::optional<QrCode> code = addresses.isEmpty() ? std::nullopt : QrCode::encode(addresses.first());
+    m_liveDocument.publishAddressCode(code ? code->svg(addresses.first()) : QByteArray());
+}
+
+QStringList DisplayUnitAttachment::spectatorAddresses() const
+{
+    if (!m_servesLivePage || m_service.httpPort() == 0)
+        return {};
+    return SpectatorAddresses::of(m_listenAddress, m_service.httpPort());
 }
 
 void DisplayUnitAttachment::connectGraphicsMenu()

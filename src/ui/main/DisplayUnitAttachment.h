@@ -4,6 +4,7 @@
 #include "units/DisplayCommands.h"
 #include "units/DisplayUnitDesk.h"
 #include "units/DisplayUnitService.h"
+#include "units/LiveDocumentStore.h"
 #include "units/UnitHealthStore.h"
 
 #include <QObject>
@@ -18,7 +19,8 @@ namespace lumivane {
 class EventLog;
 
 // The display-unit service in the main window: listens while the window is shown, mirrors
-// the connected units into lstIP and carries out the Graphics menu.
+// the connected units into lstIP, carries out the Graphics menu and serves the spectators'
+// page from its live document.
 class DisplayUnitAttachment : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,12 @@ public:
     DisplayCommands& commands() { return m_commands; }
     // Every polling unit's health and screen: the "Display units" panel and the pages read it.
     const UnitHealthStore& health() const { return m_health; }
+    // What the spectators' page serves; LivePageFeed keeps it up to date.
+    LiveDocumentStore& liveDocument() { return m_liveDocument; }
+    // Whether the service serves the spectators' page (setting LivePage, read at start).
+    bool servesLivePage() const { return m_servesLivePage; }
+    // Where phones find the spectators' page; empty while not listening or switched off.
+    QStringList spectatorAddresses() const;
 
     // Listens for the units (the window is shown, or an unattended start begins); listening
     // already, it carries on.
@@ -62,6 +70,9 @@ private:
     SettingsKey m_lumivaneKey;
     std::optional<DisplayUnitServiceConfig> m_config;
     UnitHealthStore m_health;
+    LiveDocumentStore m_liveDocument;
+    bool m_servesLivePage = false;
+    QString m_listenAddress; // as the service was started
     DisplayUnitDesk m_desk;
     DisplayUnitService m_service;
     DisplayCommands m_commands;

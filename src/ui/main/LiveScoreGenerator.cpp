@@ -178,6 +178,7 @@ void LiveScoreGenerator::applyState()
         else if (!timer->isActive())
             timer->start();
     }
+    Q_EMIT stateChanged();
 }
 
 void LiveScoreGenerator::showStatus(GeneratorState state)

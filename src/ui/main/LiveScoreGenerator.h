@@ -88,6 +88,8 @@ Q_SIGNALS:
     void aboutToStart();
     // A polling round's result has been applied to the slots and the rows.
     void roundApplied();
+    // Started, stopped, paused or resumed.
+    void stateChanged();
 
 private:
     StartRequest startRequest() const;

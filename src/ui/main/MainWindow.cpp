@@ -11,10 +11,12 @@
 #include "ui/main/DisplayUnitsPanel.h"
 #include "ui/main/GeneratorRowsView.h"
 #include "ui/main/GeneratorStatusBox.h"
+#include "ui/main/LivePageFeed.h"
 #include "ui/main/LiveScoreGenerator.h"
 #include "ui/main/MainRibbon.h"
 #include "ui/main/MeetChooser.h"
 #include "ui/main/NcaaScreenCycle.h"
+#include "ui/main/SpectatorPageWindow.h"
 #include "ui/messages/ConnectingNotice.h"
 #include "ui/results/ResultsWindow.h"
 #include "ui/settings/SettingsWindow.h"
@@ -180,6 +182,12 @@ void MainWindow::attachParts()
     unitHealth->setFixedHeight(m_lstIP->maximumHeight());
     m_unitsRow->addWidget(unitHealth, 1);
 
+    m_livePage = new LivePageFeed({*m_liveScores, *m_rows, m_state.liveScores, [this] { return database(); },
+                                   m_kestrovaKey.subKey(QStringLiteral("Custom")),
+                                   [this] { return m_displayUnits->servesLivePage(); }},
+                                  m_displayUnits->liveDocument(), this);
+    connect(&m_displayUnits->service(), &DisplayUnitService::httpListening, m_livePage, &LivePageFeed::update);
+
     m_ncaaCycle =
         new NcaaScreenCycle({m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly},
                             {[this] { return database(); }, *m_rows, m_state.liveScores, m_state.screens,
@@ -213,6 +221,12 @@ void MainWindow::buildMenu()
     for (QAction* action : {m_mnuSynchronizeTeamResults, m_mnuNCAABoth, m_mnuNCAAEventsOnly, m_mnuNCAATeamResultsOnly})
         action->setCheckable(true);
     m_mnuNCAABoth->setChecked(true);
+
+    // Beside the design's menu; the ribbon has no room left beside the meet chooser.
+    QMenu* spectators = menuBar()->addMenu(QStringLiteral("&Spectators"));
+    spectators->setObjectName(QStringLiteral("mnuSpectators"));
+    connect(item(spectators, QStringLiteral("mnuSpectatorPage"), QStringLiteral("Spectators' &Page...")),
+            &QAction::triggered, this, &MainWindow::showSpectatorPage);
 }
 
 QWidget* MainWindow::buildStatusColumn()
@@ -602,6 +616,12 @@ void MainWindow::openSettings()
     window.exec();
     refreshEventGroups();
     m_state.settings = LumivaneOptions(m_lumivaneKey).readOperatorSettings();
+}
+
+void MainWindow::showSpectatorPage()
+{
+    SpectatorPageWindow window(m_displayUnits->spectatorAddresses(), this);
+    window.exec();
 }
 
 } // namespace lumivane

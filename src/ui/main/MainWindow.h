@@ -33,6 +33,7 @@ class CountdownTimer;
 class DisplayUnitAttachment;
 class GeneratorRowsView;
 class GeneratorStatusBox;
+class LivePageFeed;
 class LiveScoreGenerator;
 class MainRibbon;
 class NcaaScreenCycle;
@@ -115,6 +116,8 @@ public:
     // "Venue Log": the one venue-log window, opened or brought back.
     void showVenueLog();
     VenueLogWindow* venueLogWindow() const;
+    // "Spectators' Page...": where phones find the live page and its QR code, modal.
+    void showSpectatorPage();
 
 Q_SIGNALS:
     // First step of showing the window after a successful start-up: services start here.
@@ -202,6 +205,7 @@ private:
     LiveScoreGenerator* m_liveScores = nullptr;      // a child of the window
     DisplayUnitAttachment* m_displayUnits = nullptr; // a child of the window
     NcaaScreenCycle* m_ncaaCycle = nullptr;          // a child of the window
+    LivePageFeed* m_livePage = nullptr;              // a child of the window
     QPointer<ResultsWindow> m_results;               // a window of its own, freed when closed
     QPointer<VenueLogWindow> m_venueLogWindow;       // a window of its own, freed when closed
 };

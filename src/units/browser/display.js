@@ -11,6 +11,8 @@
     const interval = 1000 * (Number(params.get("interval")) || 3);
     const maxRetryDelay = 10000;
     const previewInterval = 1000;
+    // qr=1: with nothing to show, the unit shows where phones find the spectators' page.
+    const showsSpectatorCode = params.get("qr") === "1";
 
     const screen = document.getElementById("screen");
     const band = document.getElementById("band");
@@ -182,6 +184,14 @@
     }
 
     function idleScreen() {
+        if (showsSpectatorCode) {
+            const box = element("div", "graphic spectator-code");
+            const image = element("img");
+            image.alt = "QR code of the spectators' page";
+            image.src = "/qr.svg";
+            box.append(image);
+            return [box];
+        }
         return [element("div", "idle muted", isOverlay ? "" : unitId)];
     }
 
