@@ -10,8 +10,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QJsonDocument>
+#include <algorithm>
 #include <map>
-#include <set>
+#include <vector>
 
 namespace lumivane {
 
@@ -19,14 +20,33 @@ namespace http = boost::beast::http;
 
 namespace {
 
+using Route = UnitRequestRouter::Route;
+using Query = std::map<QString, QString>;
+
 constexpr const char* TextType = "text/plain; charset=utf-8";
 // The pages load their own script, style, pictures and frames and nothing else.
 constexpr const char* PagePolicy = "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
                                    "connect-src 'self'; frame-src 'self'; frame-ancestors 'self'; base-uri 'none'; "
                                    "form-action 'none'";
-constexpr std::string_view GraphicsPrefix = "/graphics/";
 
-using Query = std::map<QString, QString>;
+// What a page's answer is made from.
+struct PageRequest {
+    std::string_view rest; // the path after a prefix row's path; empty for the others
+    const Query& query;
+    const DisplayUnitServiceConfig& config;
+};
+
+// One row of the table.
+struct Page {
+    // The path; a path that ends in "/" is a prefix that takes every path under it.
+    std::string_view path;
+    // A page that reads no query ignores it; the others take these parameters only.
+    bool readsQuery;
+    std::vector<std::string_view> parameters;
+    // The parameter "unit" (a unit ID) must be given.
+    bool needsUnit;
+    Route (*answer)(const PageRequest& request);
+};
 
 // The page files are read once: the resources never change while the program runs.
 const std::string& resource(const char* name)
@@ -45,24 +65,22 @@ const std::string& resource(const char* name)
     return found != files.end() ? found->second : missing;
 }
 
-HttpReply reply(http::status status, const char* contentType, std::string body)
+ReplyHeader header(http::status status, const char* contentType)
 {
     // nosniff and no-store come with every answer of the service.
-    HttpReply answer{status, contentType, std::move(body), {}, {}};
+    ReplyHeader answer{status, contentType};
     answer.namedFields.emplace_back("Referrer-Policy", "no-referrer");
     return answer;
+}
+
+HttpReply reply(http::status status, const char* contentType, std::string body)
+{
+    return {header(status, contentType), std::move(body)};
 }
 
 HttpReply badRequest(const QString& why)
 {
     return reply(http::status::bad_request, TextType, (why + QLatin1Char('\n')).toStdString());
-}
-
-HttpReply page()
-{
-    HttpReply answer = reply(http::status::ok, "text/html; charset=utf-8", resource("display.html"));
-    answer.namedFields.emplace_back("Content-Security-Policy", PagePolicy);
-    return answer;
 }
 
 QString decoded(std::string_view text)
@@ -73,7 +91,7 @@ QString decoded(std::string_view text)
 }
 
 // The query's parameters; nothing when one repeats or is not among `allowed`.
-std::optional<Query> parseQuery(std::string_view query, const std::set<QString>& allowed, QString& why)
+std::optional<Query> parseQuery(std::string_view query, const std::vector<std::string_view>& allowed, QString& why)
 {
     Query values;
     while (!query.empty()) {
@@ -85,7 +103,9 @@ std::optional<Query> parseQuery(std::string_view query, const std::set<QString>&
         const std::size_t equals = pair.find('=');
         const QString name = decoded(pair.substr(0, equals));
         const QString value = equals == std::string_view::npos ? QString() : decoded(pair.substr(equals + 1));
-        if (!allowed.contains(name)) {
+        if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view known) {
+                return name == QLatin1String(known.data(), qsizetype(known.size()));
+            })) {
             why = QStringLiteral("Unknown parameter \"%1\".").arg(name.left(40));
             return std::nullopt;
         }
@@ -123,72 +143,98 @@ QString checkValues(const Query& query, bool needsUnit)
     return {};
 }
 
-std::string statusJson(const UnitHealthStore& health)
+Route displayPage(const PageRequest&)
 {
-    return QJsonDocument(unitHealthReport(health)).toJson(QJsonDocument::Compact).toStdString();
+    HttpReply answer = reply(http::status::ok, "text/html; charset=utf-8", resource("display.html"));
+    answer.header.namedFields.emplace_back("Content-Security-Policy", PagePolicy);
+    return answer;
 }
 
-std::optional<HttpReply> graphic(std::string_view name, const DisplayUnitServiceConfig& config)
+Route displayStyle(const PageRequest&)
 {
-    const std::optional<GraphicsFile::Picture> picture = GraphicsFile::find(config.graphicsFolder, decoded(name));
+    return reply(http::status::ok, "text/css; charset=utf-8", resource("display.css"));
+}
+
+Route displayScript(const PageRequest&)
+{
+    return reply(http::status::ok, "text/javascript; charset=utf-8", resource("display.js"));
+}
+
+Route unitsHealth(const PageRequest& request)
+{
+    return reply(http::status::ok, "application/json",
+                 QJsonDocument(unitHealthReport(*request.config.health)).toJson(QJsonDocument::Compact).toStdString());
+}
+
+Route unitScreen(const PageRequest& request)
+{
+    const QByteArray screen =
+        XmlRpcWriter::response(request.config.health->screenOf(request.query.at(QStringLiteral("unit"))));
+    return reply(http::status::ok, "text/xml; charset=utf-8", screen.toStdString());
+}
+
+Route graphic(const PageRequest& request)
+{
+    const std::optional<GraphicsFile::Picture> picture =
+        GraphicsFile::find(request.config.graphicsFolder, decoded(request.rest));
     if (!picture)
         return reply(http::status::not_found, TextType, "There is no such picture in the graphics folder.\n");
-    HttpReply answer = reply(http::status::ok, picture->contentType.constData(), {});
-    answer.file = ReplyFile{picture->path, picture->size};
-    return answer;
+    return FileReply{header(http::status::ok, picture->contentType.constData()), picture->path, picture->size};
+}
+
+const Page* pageAt(std::string_view path)
+{
+    // Path, the parameters it takes, whether it needs a unit, how it answers.
+    static const std::vector<Page> pages{
+        {"/display", true, {"unit", "interval", "theme"}, true, displayPage},
+        {"/overlay", true, {"unit", "interval", "preview"}, true, displayPage},
+        {"/preview", true, {"unit", "theme"}, true, displayPage},
+        {"/wall", true, {"theme"}, false, displayPage},
+        {"/display.css", true, {}, false, displayStyle},
+        {"/display.js", true, {}, false, displayScript},
+        {"/status.json", true, {}, false, unitsHealth},
+        {"/screen", true, {"unit", "theme"}, true, unitScreen},
+        {"/graphics/", false, {}, false, graphic},
+    };
+    for (const Page& page : pages) {
+        if (page.path.ends_with('/') ? path.starts_with(page.path) : path == page.path)
+            return &page;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-std::optional<HttpReply> BrowserUnitRoutes::answer(std::string_view path, const UnitRequestRouter::Request& request,
-                                                   const DisplayUnitServiceConfig& config)
+std::optional<UnitRequestRouter::Route> BrowserUnitRoutes::answer(std::string_view path,
+                                                                  const UnitRequestRouter::Request& request,
+                                                                  const DisplayUnitServiceConfig& config)
 {
     if (config.health == nullptr)
         return std::nullopt;
-    const bool isPage = path == "/display" || path == "/overlay" || path == "/preview" || path == "/wall";
-    const bool isData = path == "/status.json" || path == "/screen";
-    const bool isFile = path == "/display.css" || path == "/display.js";
-    const bool isGraphic = path.starts_with(GraphicsPrefix);
-    if (!isPage && !isData && !isFile && !isGraphic)
+    const Page* page = pageAt(path);
+    if (page == nullptr)
         return std::nullopt;
     if (request.method() != http::verb::get && request.method() != http::verb::head) {
         HttpReply refused = reply(http::status::method_not_allowed, TextType, "This page answers GET requests only.\n");
-        refused.fields.emplace_back(http::field::allow, "GET, HEAD");
+        refused.header.fields.emplace_back(http::field::allow, "GET, HEAD");
         return refused;
     }
-    if (isGraphic)
-        return graphic(path.substr(GraphicsPrefix.size()), config);
-
-    const std::string_view target(request.target().data(), request.target().size());
-    const std::size_t mark = target.find('?');
-    const std::string_view queryText = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
-    std::set<QString> allowed;
-    if (path == "/display")
-        allowed = {QStringLiteral("unit"), QStringLiteral("interval"), QStringLiteral("theme")};
-    else if (path == "/overlay")
-        allowed = {QStringLiteral("unit"), QStringLiteral("interval"), QStringLiteral("preview")};
-    else if (path == "/preview" || path == "/screen")
-        allowed = {QStringLiteral("unit"), QStringLiteral("theme")};
-    else if (path == "/wall")
-        allowed = {QStringLiteral("theme")};
-    QString why;
-    const std::optional<Query> query = parseQuery(queryText, allowed, why);
-    if (!query)
-        return badRequest(why);
-    why = checkValues(*query, path != "/wall" && path != "/status.json" && !isFile);
-    if (!why.isEmpty())
-        return badRequest(why);
-
-    if (isPage)
-        return page();
-    if (path == "/display.css")
-        return reply(http::status::ok, "text/css; charset=utf-8", resource("display.css"));
-    if (path == "/display.js")
-        return reply(http::status::ok, "text/javascript; charset=utf-8", resource("display.js"));
-    if (path == "/status.json")
-        return reply(http::status::ok, "application/json", statusJson(*config.health));
-    const QByteArray screen = XmlRpcWriter::response(config.health->screenOf(query->at(QStringLiteral("unit"))));
-    return reply(http::status::ok, "text/xml; charset=utf-8", screen.toStdString());
+    Query query;
+    if (page->readsQuery) {
+        const std::string_view target(request.target().data(), request.target().size());
+        const std::size_t mark = target.find('?');
+        const std::string_view queryText =
+            mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+        QString why;
+        std::optional<Query> parsed = parseQuery(queryText, page->parameters, why);
+        if (!parsed)
+            return badRequest(why);
+        why = checkValues(*parsed, page->needsUnit);
+        if (!why.isEmpty())
+            return badRequest(why);
+        query = std::move(*parsed);
+    }
+    return page->answer({path.substr(page->path.ends_with('/') ? page->path.size() : path.size()), query, config});
 }
 
 } // namespace lumivane

@@ -11,6 +11,8 @@
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <type_traits>
+#include <variant>
 
 namespace lumivane {
 
@@ -72,15 +74,13 @@ void HttpSession::read()
 void HttpSession::onRead(const boost::system::error_code& error)
 {
     if (error == http::error::body_limit) {
-        respond({http::status::payload_too_large,
-                 TextType,
-                 "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n",
-                 {}},
+        respond({{http::status::payload_too_large, TextType},
+                 "The request body is larger than " + std::to_string(m_listener.config().maxBodyBytes) + " bytes.\n"},
                 true);
         return;
     }
     if (isParseError(error)) {
-        respond({http::status::bad_request, TextType, "The request is not valid HTTP: " + error.message() + "\n", {}},
+        respond({{http::status::bad_request, TextType}, "The request is not valid HTTP: " + error.message() + "\n"},
                 true);
         return;
     }
@@ -98,11 +98,17 @@ void HttpSession::handle(const Request& request)
     m_keepAlive = request.keep_alive();
     m_answersHead = request.method() == http::verb::head;
     m_listener.requestRead(m_connection);
-    UnitRequestRouter::Route route = m_listener.router().route(request);
-    if (route.isCheck)
-        m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
-    else
-        respond(std::move(route.reply), false);
+    std::visit(
+        [this](auto&& route) {
+            using Answer = std::decay_t<decltype(route)>;
+            if constexpr (std::is_same_v<Answer, CheckCall>)
+                m_listener.waitForCheck(shared_from_this(), m_address, route.unitId);
+            else if constexpr (std::is_same_v<Answer, FileReply>)
+                respondWithFile(std::move(route));
+            else
+                respond(std::move(route), false);
+        },
+        m_listener.router().route(request));
 }
 
 void HttpSession::answer(HttpReply reply)
@@ -119,7 +125,7 @@ struct HttpSession::Outgoing {
     http::response_serializer<Body> serializer{message};
 };
 
-void HttpSession::respond(HttpReply reply, bool closeAfter)
+HttpSession::Header HttpSession::headerOf(const ReplyHeader& reply) const
 {
     Header header;
     header.result(reply.status);
@@ -134,13 +140,13 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
         header.set(field, value);
     for (const auto& [name, value] : reply.namedFields)
         header.set(name, value);
-    const bool keepAlive = m_keepAlive && !closeAfter;
-    if (reply.file) {
-        respondWithFile(std::move(header), *reply.file, keepAlive);
-        return;
-    }
-    http::response<http::string_body> response(std::move(header), std::move(reply.body));
-    response.keep_alive(keepAlive);
+    return header;
+}
+
+void HttpSession::respond(HttpReply reply, bool closeAfter)
+{
+    http::response<http::string_body> response(headerOf(reply.header), std::move(reply.body));
+    response.keep_alive(m_keepAlive && !closeAfter);
     response.prepare_payload();
     // A client that sent HEAD reads no body, whatever Content-Length says (it tells the
     // length the answer would have had): bytes after the header would be taken for the
@@ -150,31 +156,31 @@ void HttpSession::respond(HttpReply reply, bool closeAfter)
     send(std::move(response));
 }
 
-void HttpSession::respondWithFile(Header header, const ReplyFile& file, bool keepAlive)
+void HttpSession::respondWithFile(const FileReply& reply)
 {
     if (m_answersHead) {
-        http::response<http::empty_body> response(std::move(header));
-        response.keep_alive(keepAlive);
-        response.content_length(file.size);
+        http::response<http::empty_body> response(headerOf(reply.header));
+        response.keep_alive(m_keepAlive);
+        response.content_length(reply.size);
         send(std::move(response));
         return;
     }
     // Beast opens a file by its UTF-8 name on Windows, by the system's file name bytes elsewhere.
 #ifdef Q_OS_WIN
-    const QByteArray path = file.path.toUtf8();
+    const QByteArray path = reply.path.toUtf8();
 #else
-    const QByteArray path = QFile::encodeName(file.path);
+    const QByteArray path = QFile::encodeName(reply.path);
 #endif
     http::file_body::value_type body;
     boost::system::error_code error;
     body.open(path.constData(), beast::file_mode::scan, error);
     if (error) {
-        respond({http::status::not_found, TextType, "The file is gone.\n", {}}, !keepAlive);
+        respond({{http::status::not_found, TextType}, "The file is gone.\n"}, false);
         return;
     }
     SocketInheritance::closeOnExec(body.file());
-    http::response<http::file_body> response(std::move(header), std::move(body));
-    response.keep_alive(keepAlive);
+    http::response<http::file_body> response(headerOf(reply.header), std::move(body));
+    response.keep_alive(m_keepAlive);
     response.prepare_payload();
     send(std::move(response));
 }

@@ -45,8 +45,9 @@ private:
     void read();
     void onRead(const boost::system::error_code& error);
     void handle(const Request& request);
+    Header headerOf(const ReplyHeader& reply) const;
     void respond(HttpReply reply, bool closeAfter);
-    void respondWithFile(Header header, const ReplyFile& file, bool keepAlive);
+    void respondWithFile(const FileReply& reply);
     template <class Body>
     void send(boost::beast::http::response<Body>&& response);
     template <class Body>

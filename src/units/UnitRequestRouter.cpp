@@ -21,13 +21,9 @@ constexpr const char* XmlType = "text/xml; charset=utf-8";
 constexpr const char* TextType = "text/plain; charset=utf-8";
 constexpr boost::beast::string_view CallType = "text/xml";
 
-UnitRequestRouter::Route answer(http::status status, const char* contentType, std::string body)
+HttpReply answer(http::status status, const char* contentType, std::string body)
 {
-    UnitRequestRouter::Route route;
-    route.reply.status = status;
-    route.reply.contentType = contentType;
-    route.reply.body = std::move(body);
-    return route;
+    return {{status, contentType}, std::move(body)};
 }
 
 // An XML-RPC call comes as text/xml (some clients add a charset). A browser sends a page's
@@ -65,19 +61,21 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
 {
     const std::string_view target(request.target().data(), request.target().size());
     const std::string_view path = target.substr(0, target.find('?'));
-    if (path != RemoteFunctionPath) {
-        if (std::optional<HttpReply> page = BrowserUnitRoutes::answer(path, request, m_config)) {
-            Route route;
-            route.reply = std::move(*page);
-            return route;
-        }
-        return answer(http::status::not_found, TextType,
-                      "There is nothing at this address; display units call /kestrova.\n");
-    }
+    if (path == RemoteFunctionPath)
+        return remoteFunction(request);
+    if (std::optional<Route> page = BrowserUnitRoutes::answer(path, request, m_config))
+        return std::move(*page);
+    return answer(http::status::not_found, TextType,
+                  "There is nothing at this address; display units call /kestrova.\n");
+}
+
+UnitRequestRouter::Route UnitRequestRouter::remoteFunction(const Request& request)
+{
     if (request.method() != http::verb::post) {
-        Route route = answer(http::status::method_not_allowed, TextType, "/kestrova answers POST requests only.\n");
-        route.reply.fields.emplace_back(http::field::allow, "POST");
-        return route;
+        HttpReply refused =
+            answer(http::status::method_not_allowed, TextType, "/kestrova answers POST requests only.\n");
+        refused.header.fields.emplace_back(http::field::allow, "POST");
+        return refused;
     }
     if (isFromAnotherSite(request))
         return answer(http::status::forbidden, TextType,
@@ -87,12 +85,8 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
                       "/kestrova takes XML-RPC calls: the request's Content-Type must be text/xml.\n");
     const std::string& body = request.body();
     const QByteArray bodyBytes = QByteArray::fromRawData(body.data(), qsizetype(body.size()));
-    if (const auto known = m_checkCalls.constFind(bodyBytes); known != m_checkCalls.cend()) {
-        Route route;
-        route.isCheck = true;
-        route.unitId = known.value();
-        return route;
-    }
+    if (const auto known = m_checkCalls.constFind(bodyBytes); known != m_checkCalls.cend())
+        return CheckCall{known.value()};
     XmlRpcCall call;
     try {
         call = XmlRpcReader::readCall(bodyBytes);
@@ -103,30 +97,23 @@ UnitRequestRouter::Route UnitRequestRouter::route(const Request& request)
     if (call.methodName != CheckMethod) {
         const QString message =
             QStringLiteral("Unknown method \"%1\": this service offers \"check\" only.").arg(call.methodName.left(100));
-        Route route;
-        route.reply = xmlReply(XmlRpcWriter::fault(UnknownMethodFault, message));
-        return route;
+        return xmlReply(XmlRpcWriter::fault(UnknownMethodFault, message));
     }
-    Route route;
-    route.unitId = call.textParameter(QStringLiteral("ID"));
+    const QString unitId = call.textParameter(QStringLiteral("ID"));
     // An empty ID is a call for nothing (it gets 1001 alone); any other must be a unit ID.
-    if (!route.unitId.isEmpty() && !UnitIdRule::isValid(route.unitId)) {
-        route.unitId.clear();
-        route.reply = xmlReply(XmlRpcWriter::fault(InvalidParameterFault, UnitIdRule::refusal()));
-        return route;
-    }
-    route.isCheck = true;
+    if (!unitId.isEmpty() && !UnitIdRule::isValid(unitId))
+        return xmlReply(XmlRpcWriter::fault(InvalidParameterFault, UnitIdRule::refusal()));
     if (body.size() <= MaxRememberedBody) {
         if (m_checkCalls.size() >= MaxRememberedCalls)
             m_checkCalls.clear();
-        m_checkCalls.insert(QByteArray(body.data(), qsizetype(body.size())), route.unitId);
+        m_checkCalls.insert(QByteArray(body.data(), qsizetype(body.size())), unitId);
     }
-    return route;
+    return CheckCall{unitId};
 }
 
 HttpReply UnitRequestRouter::xmlReply(const QByteArray& xml)
 {
-    return {http::status::ok, XmlType, std::string(xml.constData(), std::size_t(xml.size())), {}};
+    return {{http::status::ok, XmlType}, std::string(xml.constData(), std::size_t(xml.size()))};
 }
 
 } // namespace lumivane

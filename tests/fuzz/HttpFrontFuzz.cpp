@@ -13,6 +13,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 
 using namespace lumivane;
 namespace http = boost::beast::http;
@@ -45,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!parser.is_done())
             return 0;
-        UnitRequestRouter::Route route = router.route(parser.get());
-        if (route.isCheck) {
+        const UnitRequestRouter::Route route = router.route(parser.get());
+        if (const auto* call = std::get_if<CheckCall>(&route)) {
             XmlRpcResponse reply;
             reply.result = XmlRpcValue::array();
-            reply.result.append(route.unitId);
+            reply.result.append(call->unitId);
             replies.reply(reply);
         }
     }

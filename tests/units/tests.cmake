@@ -6,6 +6,7 @@ lumivane_add_test(NAME units_tests SOURCES
     DisplayUnitServiceTest.cpp
     UnitCommandQueueTest.cpp
     UnitHealthStoreTest.cpp
+    UnitRequestRouterTest.cpp
     UnitSimTest.cpp
     XmlRpcCodecTest.cpp
 )
