@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace lumivane::IniSettingsText {
 
@@ -29,6 +30,37 @@ bool isBlank(char ch)
 bool isLineEnd(char ch)
 {
     return ch == '\n' || ch == '\r';
+}
+
+// The one-character escapes of a value: \a \b \f \n \r \t \v \" \\ are written and read,
+// \? and \' only read.
+struct CharacterEscape {
+    char code;
+    char16_t character;
+    bool written;
+};
+constexpr CharacterEscape CharacterEscapes[] = {
+    {'a', u'\a', true},  {'b', u'\b', true}, {'f', u'\f', true},   {'n', u'\n', true},
+    {'r', u'\r', true},  {'t', u'\t', true}, {'v', u'\v', true},   {'"', u'"', true},
+    {'\\', u'\\', true}, {'?', u'?', false}, {'\'', u'\'', false},
+};
+
+std::optional<char16_t> escapedCharacter(char code)
+{
+    for (const CharacterEscape& escape : CharacterEscapes) {
+        if (escape.code == code)
+            return escape.character;
+    }
+    return std::nullopt;
+}
+
+std::optional<char> escapeCode(char16_t character)
+{
+    for (const CharacterEscape& escape : CharacterEscapes) {
+        if (escape.written && escape.character == character)
+            return escape.code;
+    }
+    return std::nullopt;
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -144,34 +176,11 @@ QString unescapedKey(QByteArrayView text)
 qsizetype appendEscaped(QByteArrayView text, qsizetype at, QString& out)
 {
     const char code = text[at++];
+    if (const std::optional<char16_t> character = escapedCharacter(code)) {
+        out += QChar(*character);
+        return at;
+    }
     switch (code) {
-    case 'a':
-        out += u'\a';
-        return at;
-    case 'b':
-        out += u'\b';
-        return at;
-    case 'f':
-        out += u'\f';
-        return at;
-    case 'n':
-        out += u'\n';
-        return at;
-    case 'r':
-        out += u'\r';
-        return at;
-    case 't':
-        out += u'\t';
-        return at;
-    case 'v':
-        out += u'\v';
-        return at;
-    case '"':
-    case '?':
-    case '\'':
-    case '\\':
-        out += QLatin1Char(code);
-        return at;
     case 'x': {
         if (at >= text.size() || hexDigitValue(text[at]) < 0)
             return at;
@@ -328,11 +337,11 @@ QByteArray escapedKey(const QString& key)
     return result;
 }
 
-// One text as a quoted-if-needed INI value. A hex escape reads every hex digit after it,
-// so a hex digit right after one is escaped too.
+// One text as a quoted-if-needed INI value, in UTF-8. A hex escape reads every hex digit
+// after it, so a hex digit right after one is escaped too.
 QByteArray escapedText(const QString& text)
 {
-    QByteArray result;
+    QString result;
     bool needsQuotes = false;
     bool escapeNextHexDigit = false;
     for (const QChar ch : text) {
@@ -340,50 +349,23 @@ QByteArray escapedText(const QString& text)
         if (code == u';' || code == u',' || code == u'=')
             needsQuotes = true;
         if (escapeNextHexDigit && code < 0x80 && hexDigitValue(char(code)) >= 0) {
-            result += "\\x" + QByteArray::number(code, 16);
+            result += QStringLiteral("\\x") + QString::number(code, 16);
             continue;
         }
         escapeNextHexDigit = false;
-        switch (code) {
-        case u'\a':
-            result += "\\a";
-            break;
-        case u'\b':
-            result += "\\b";
-            break;
-        case u'\f':
-            result += "\\f";
-            break;
-        case u'\n':
-            result += "\\n";
-            break;
-        case u'\r':
-            result += "\\r";
-            break;
-        case u'\t':
-            result += "\\t";
-            break;
-        case u'\v':
-            result += "\\v";
-            break;
-        case u'"':
-            result += "\\\"";
-            break;
-        case u'\\':
-            result += "\\\\";
-            break;
-        default:
-            if (code <= 0x1F || code == 0x7F) {
-                result += "\\x" + QByteArray::number(code, 16);
-                escapeNextHexDigit = true;
-            } else {
-                result += QString(ch).toUtf8();
-            }
+        if (const std::optional<char> escape = escapeCode(code)) {
+            result += u'\\';
+            result += QLatin1Char(*escape);
+        } else if (code <= 0x1F || code == 0x7F) {
+            result += QStringLiteral("\\x") + QString::number(code, 16);
+            escapeNextHexDigit = true;
+        } else {
+            result += ch;
         }
     }
-    if (needsQuotes || result.startsWith(' ') || result.endsWith(' '))
-        return '"' + result + '"';
-    return result;
+    if (needsQuotes || result.startsWith(u' ') || result.endsWith(u' '))
+        return '"' + result.toUtf8() + '"';
+    return result.toUtf8();
 }
 
 QByteArray storedForm(const QString& text)

@@ -24,7 +24,7 @@ const QStringList awkwardTexts = {
     QStringLiteral("two\nlines\r\tand tab"),
     QStringLiteral("@Variant(not really)"),
     QStringLiteral("@@twice"),
-    QStringLiteral("Zürich – Ōsaka 体操"),
+    QStringLiteral("Zürich – Ōsaka 体操 🤸"),
     QString(QChar(0x01)) + QStringLiteral("af"),
     QStringLiteral("%percent/slash\\"),
 };
