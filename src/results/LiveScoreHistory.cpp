@@ -25,7 +25,7 @@ void LiveScoreHistory::observe(const LiveScoreState& liveScores, int generator)
 {
     for (int event = 1; event <= eventsOf(liveScores, generator); ++event) {
         const DisplaySlot& slot = liveScores.displaySlots.at(event, generator);
-        if (slot.ReleaseTick == DisplaySlot::Empty)
+        if (slot.state == DisplaySlot::State::Empty)
             continue;
         const Shown now{{slot.Num, gymnastName(slot.FName, slot.LName), slot.Score}, slot.DT};
         QList<Shown>& shown = of(event, generator);
@@ -47,7 +47,7 @@ QList<LiveEvent> LiveScoreHistory::events(const LiveScoreState& liveScores, int 
         const QList<Shown>& shown = of(event, generator);
         for (const Shown& earlier : shown)
             live.shown << earlier.score;
-        if (liveScores.displaySlots.at(event, generator).ReleaseTick != DisplaySlot::Empty && !live.shown.isEmpty())
+        if (liveScores.displaySlots.at(event, generator).state != DisplaySlot::State::Empty && !live.shown.isEmpty())
             live.now = live.shown.takeLast();
         events << live;
     }

@@ -18,7 +18,8 @@ void show(LiveScoreState& state, int event, int num, const QString& last, double
     slot.LName = last;
     slot.Score = score;
     slot.DT = QDateTime(QDate(2026, 3, 7), QTime(10, minute));
-    slot.ReleaseTick = 5000;
+    slot.state = DisplaySlot::State::Holding;
+    slot.holdUntil = 5000;
 }
 
 QStringList namesOf(const QList<LiveScore>& scores)
@@ -48,7 +49,7 @@ TEST(LiveScoreHistory, ListsEachScoreShownOnceInTheOrderShown)
     show(state, 1, 101, QStringLiteral("Abel"), 9.5, 0);
     history.observe(state, 1);
     history.observe(state, 1); // a round that changed nothing
-    state.displaySlots.at(1, 1).ReleaseTick = DisplaySlot::Released;
+    state.displaySlots.at(1, 1).state = DisplaySlot::State::HeldOver;
     history.observe(state, 1); // the hold time is over; the score is still on the board
     events = history.events(state, 1);
     ASSERT_TRUE(events[0].now.has_value());
@@ -69,7 +70,7 @@ TEST(LiveScoreHistory, ListsEachScoreShownOnceInTheOrderShown)
         show(state, 1, 200 + minute, QStringLiteral("Late"), 8.0, minute);
         history.observe(state, 1);
     }
-    state.displaySlots.at(1, 1).ReleaseTick = DisplaySlot::Empty;
+    state.displaySlots.at(1, 1).state = DisplaySlot::State::Empty;
     events = history.events(state, 1);
     EXPECT_FALSE(events[0].now.has_value()) << "an empty slot shows nothing now";
     ASSERT_EQ(events[0].shown.size(), LiveScoreHistory::Kept);
