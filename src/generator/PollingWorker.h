@@ -1,16 +1,13 @@
 #pragma once
 
 #include "db/DatabaseTarget.h"
+#include "db/DatabaseThread.h"
+#include "generator/PollingRound.h"
 #include "generator/RoundPlan.h"
 
 #include <QObject>
-#include <QThread>
-#include <memory>
 
 namespace lumivane {
-
-class Database;
-class PollingRound;
 
 // Runs the database side of the polling rounds on a thread of its own, with its own
 // connection to the meet database, so that the thread answering the display units never
@@ -34,13 +31,12 @@ Q_SIGNALS:
     void roundFinished(const lumivane::RoundResult& result);
 
 private:
-    // Lives on the worker thread and is used there only.
-    struct Connection;
+    // On the worker thread.
+    RoundResult run(const DatabaseTarget& target, const RoundPlan& plan);
 
-    QThread m_thread;
-    QObject* m_context = nullptr; // on the worker thread: where the rounds run
-    std::unique_ptr<Connection> m_connection;
     bool m_busy = false;
+    PollingRound m_round; // used on the worker thread only; outlives it (declared before it)
+    DatabaseThread m_thread;
 };
 
 } // namespace lumivane

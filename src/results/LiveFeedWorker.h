@@ -1,15 +1,15 @@
 #pragma once
 
 #include "db/DatabaseTarget.h"
+#include "db/DatabaseThread.h"
 #include "results/LiveSnapshot.h"
 #include "results/TeamOptions.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
-#include <QThread>
-#include <memory>
 #include <optional>
+#include <variant>
 
 namespace lumivane {
 
@@ -42,16 +42,13 @@ private:
         TeamOptions teamOptions;
         LiveSnapshot snapshot;
     };
-    // Lives on the worker thread and is used there only.
-    struct Connection;
-
     void run(Job job);
+    // On the worker thread: the document, or why there is none.
+    std::variant<QByteArray, QString> document(const Job& job);
 
-    QThread m_thread;
-    QObject* m_context = nullptr; // on the worker thread: where documents are made
-    std::unique_ptr<Connection> m_connection;
     bool m_busy = false;
     std::optional<Job> m_waiting;
+    DatabaseThread m_thread;
 };
 
 } // namespace lumivane
