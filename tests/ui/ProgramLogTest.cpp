@@ -66,6 +66,9 @@ TEST(ProgramLogOnPostgreSQL, ALostDatabaseFollowsWhatCameBeforeIt)
     EXPECT_EQ(damaged, 0);
     QStringList kinds;
     for (const LogEntry& entry : std::as_const(entries)) {
+        // The display-unit service listens on its own time, beside the database's story.
+        if (entry.kind.startsWith(QLatin1String("service.")))
+            continue;
         if (kinds.isEmpty() || kinds.last() != entry.kind)
             kinds << entry.kind; // a run of scores as one
     }
