@@ -38,6 +38,12 @@ void ProgramLog::recordStop(int exitCode)
     m_log.record(LogKinds::ProgramStop, {{"exitCode", exitCode}});
 }
 
+void ProgramLog::recordUnattendedStart(const QString& primarySession)
+{
+    m_log.record(LogKinds::UnattendedStart, {{"server", ServerList(SettingsKey::kestrova()).selectedServer()},
+                                             {"primarySession", primarySession}});
+}
+
 void ProgramLog::reportUnwritable(const QString& reason)
 {
     m_messages.showMessage({QStringLiteral("Venue Log"),

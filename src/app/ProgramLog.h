@@ -26,6 +26,9 @@ public:
     // and the server chosen in them.
     void recordStart(const QStringList& arguments);
     void recordStop(int exitCode);
+    // A start with --start: Start is pressed by itself once the window is shown, the server
+    // chosen in the settings waited for; `primarySession` as --primary-session asks.
+    void recordUnattendedStart(const QString& primarySession);
 
 private:
     void reportUnwritable(const QString& reason);

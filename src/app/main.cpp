@@ -84,6 +84,8 @@ int main(int argc, char* argv[])
     lumivane::MainWindow window({messages, chooser, restart, {}, {}, &programLog.log()});
     app.setErrorHandler(&window.errorHandler());
     window.setUnattended(parser.isSet(options.unattendedStart));
+    if (parser.isSet(options.unattendedStart))
+        programLog.recordUnattendedStart(parser.value(options.primarySession));
     int result = 0;
     if (window.startUp()) {
         window.show();

@@ -86,7 +86,10 @@ void ApplicationErrorHandler::restartAfterLostConnection()
     } else {
         m_messages.showMessage(connectionLostMessage(m_serverName()));
     }
-    if (!m_restart.startNewInstance(arguments))
+    const bool started = m_restart.startNewInstance(arguments);
+    if (m_log)
+        m_log->record(LogKinds::ProgramRestart, {{"arguments", arguments}, {"started", started}});
+    if (!started)
         m_messages.showMessage({m_applicationTitle(),
                                 QStringLiteral("Lumivane could not be started again. Please start it by hand."),
                                 MessageIcon::Error});

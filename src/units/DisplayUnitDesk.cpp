@@ -31,7 +31,7 @@ XmlRpcValue DisplayUnitDesk::check(quint64 connection, const QString& address, c
     if (!unitId.isEmpty()) {
         m_sources.connectedUnits.setConnectionUnit(address, unitId);
         m_sources.connectedUnits.setCaller(connection, unitId);
-        for (const UnitCommand& command : m_sources.commandQueue.takeFor(unitId))
+        for (const UnitCommand& command : m_sources.commandQueue.takeFor(unitId, address))
             reply.append(UnitRecords::command(command, m_sources.screens));
         if (sendsLiveScoresTo(unitId))
             reply.append(

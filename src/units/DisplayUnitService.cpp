@@ -1,5 +1,6 @@
 #include "units/DisplayUnitService.h"
 
+#include "core/LogKinds.h"
 #include "units/ServiceRuntime.h"
 #include "units/ServiceThreadEvents.h"
 #include "units/UnitEventHandler.h"
@@ -149,12 +150,14 @@ void DisplayUnitService::deliverEvents()
     for (ServiceEvent& event : m_events->take()) {
         switch (event.kind) {
         case ServiceEvent::Kind::Listening:
+            recordListening(event.listener, event.port, {});
             if (event.listener == ServiceThreadEvents::Listener::Udp)
                 Q_EMIT udpListening(event.port);
             else
                 Q_EMIT httpListening(event.port);
             break;
         case ServiceEvent::Kind::ListenFailed:
+            recordListening(event.listener, 0, event.text);
             Q_EMIT listenFailed(
                 (event.listener == ServiceThreadEvents::Listener::Udp
                      ? QStringLiteral("Display units cannot find Lumivane: UDP port %1 is not available (%2).")
@@ -180,6 +183,23 @@ void DisplayUnitService::deliverEvents()
     }
     if (m_runtime && !replies.empty())
         m_runtime->answer(std::move(replies));
+}
+
+void DisplayUnitService::recordListening(ServiceThreadEvents::Listener listener, quint16 port, const QString& failure)
+{
+    if (m_config.log == nullptr)
+        return;
+    const bool udp = listener == ServiceThreadEvents::Listener::Udp;
+    const QString protocol = udp ? QStringLiteral("udp") : QStringLiteral("tcp");
+    if (failure.isEmpty()) {
+        m_config.log->record(LogKinds::PortListening, {{"protocol", protocol}, {"port", port}});
+        return;
+    }
+    // Reported once per outage; the service tries again at every retry interval.
+    m_config.log->record(LogKinds::PortBusy, {{"protocol", protocol},
+                                              {"port", udp ? m_config.udpPort : m_config.httpPort},
+                                              {"error", failure},
+                                              {"retryMs", qint64(m_config.retryInterval.count())}});
 }
 
 XmlRpcResponse DisplayUnitService::replyTo(quint64 connection, const QString& address, const QString& unitId)

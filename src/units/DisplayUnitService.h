@@ -1,6 +1,7 @@
 #pragma once
 
 #include "units/DisplayUnitServiceConfig.h"
+#include "units/ServiceThreadEvents.h"
 
 #include <QObject>
 #include <memory>
@@ -42,6 +43,8 @@ private:
     class EventChannel;
 
     void deliverEvents();
+    // Into the venue log: the port of `listener` is listened on, or (`failure` set) taken.
+    void recordListening(ServiceThreadEvents::Listener listener, quint16 port, const QString& failure);
     XmlRpcResponse replyTo(quint64 connection, const QString& address, const QString& unitId);
 
     UnitEventHandler& m_handler;

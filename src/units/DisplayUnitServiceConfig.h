@@ -6,6 +6,7 @@
 
 namespace lumivane {
 
+class EventLog;
 class LiveDocumentStore;
 class MonotonicClock;
 class SettingsKey;
@@ -50,6 +51,9 @@ struct DisplayUnitServiceConfig {
     // What the connections' idle times are measured on; null: the system's steady clock.
     // Must outlive the service's run.
     const MonotonicClock* clock = nullptr;
+    // The venue log: ports taken and listened on, connections the caps refused or closed
+    // (recorded on the I/O thread too); null: nothing is recorded. Must outlive the service.
+    EventLog* log = nullptr;
 
     // The ports from section "Options" (HttpPort, UdpPort) and the address to listen on
     // (ListenAddress); a value that is missing or not a port number or IP address gives the

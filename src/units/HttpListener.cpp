@@ -37,7 +37,7 @@ HttpListener::HttpListener(asio::io_context& io, tcp::endpoint endpoint, const D
                            ServiceThreadEvents& events)
     : m_io(io), m_acceptor(io), m_retry(io, config.retryInterval, events, ServiceThreadEvents::Listener::Http),
       m_acceptPause(io), m_endpoint(endpoint), m_config(config), m_events(events),
-      m_clock(config.clock != nullptr ? *config.clock : m_steadyClock), m_router(m_config)
+      m_clock(config.clock != nullptr ? *config.clock : m_steadyClock), m_router(m_config), m_capRecords(io, config.log)
 {
 }
 
@@ -89,6 +89,7 @@ void HttpListener::close()
     auto waiting = std::move(m_waiting);
     m_waiting.clear();
     waiting.clear();
+    m_capRecords.flush();
 }
 
 void HttpListener::answer(quint64 connection, const XmlRpcResponse& reply)
@@ -127,8 +128,10 @@ bool HttpListener::requestRead(quint64 connection, Audience audience)
         return true;
     const bool spectator = audience == Audience::Spectators;
     if (spectator && !open->second.spectator) {
-        if (m_spectators >= m_config.maxSpectatorConnections && !makeRoom(Pool::Spectators, nullptr, connection))
+        if (m_spectators >= limit(Pool::Spectators) && !makeRoom(Pool::Spectators, nullptr, connection)) {
+            m_capRecords.refused(open->second.address, Pool::Spectators, limit(Pool::Spectators));
             return false;
+        }
         becomeSpectator(open);
     } else if (!spectator && open->second.spectator) {
         becomeUnit(open);
@@ -222,10 +225,28 @@ bool HttpListener::admit(const QString& address)
 {
     const auto fromAddress = std::count_if(m_sessions.begin(), m_sessions.end(),
                                            [&](const auto& open) { return open.second.address == address; });
-    if (fromAddress >= m_config.maxConnectionsPerAddress && !makeRoom(Pool::Address, &address))
+    if (fromAddress >= limit(Pool::PerAddress) && !makeRoom(Pool::PerAddress, &address)) {
+        m_capRecords.refused(address, Pool::PerAddress, limit(Pool::PerAddress));
         return false;
+    }
     const std::size_t units = m_sessions.size() - std::size_t(m_spectators);
-    return units < std::size_t(m_config.maxConnections) || makeRoom(Pool::Units, nullptr);
+    if (units < std::size_t(limit(Pool::Units)) || makeRoom(Pool::Units, nullptr))
+        return true;
+    m_capRecords.refused(address, Pool::Units, limit(Pool::Units));
+    return false;
+}
+
+int HttpListener::limit(Pool pool) const
+{
+    switch (pool) {
+    case Pool::PerAddress:
+        return m_config.maxConnectionsPerAddress;
+    case Pool::Units:
+        return m_config.maxConnections;
+    case Pool::Spectators:
+        return m_config.maxSpectatorConnections;
+    }
+    return 0;
 }
 
 bool HttpListener::pollsOnTime(const Connection& connection, qint64 now) const
@@ -249,7 +270,7 @@ bool HttpListener::makeRoom(Pool pool, const QString* address, quint64 keep)
         if ((pool == Pool::Units && candidate.spectator) || (pool == Pool::Spectators && !candidate.spectator))
             continue;
         // An address makes room with its spectators before any unit, whether they poll or not.
-        const bool first = pool == Pool::Address && candidate.spectator;
+        const bool first = pool == Pool::PerAddress && candidate.spectator;
         const bool served = candidate.lastRequest != 0;
         if (!first && served && pollsOnTime(candidate, now))
             continue;
@@ -265,6 +286,7 @@ bool HttpListener::makeRoom(Pool pool, const QString* address, quint64 keep)
     if (chosen == m_sessions.end())
         return false;
     // Its place is free now; the session reports itself closed once its operation is cancelled.
+    m_capRecords.evicted(chosen->second.address, pool, limit(pool));
     const std::shared_ptr<HttpSession> session = chosen->second.session.lock();
     forget(chosen);
     if (session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MonotonicClock.h"
+#include "units/ConnectionCapRecords.h"
 #include "units/DisplayUnitServiceConfig.h"
 #include "units/ListenRetry.h"
 #include "units/ServiceThreadEvents.h"
@@ -41,7 +42,8 @@ class HttpSession;
 // its spectators' connections make room first, polling or not. And since a spectator is no
 // display unit, its connection leaves the connected units' list at its first such request
 // (it is reported closed then, and not again), so a thousand phones cost the main thread
-// nothing.
+// nothing. The connections refused and closed by the caps go into the venue log, folded
+// (see ConnectionCapRecords).
 class HttpListener {
 public:
     HttpListener(boost::asio::io_context& io, boost::asio::ip::tcp::endpoint endpoint,
@@ -75,10 +77,11 @@ private:
     void pauseAccepting();
     bool admit(const QString& address);
 
-    // Whose connections may make room: an address's (spectators first), the units' (those
-    // of no spectator), the spectators'.
-    enum class Pool { Address, Units, Spectators };
-    // Closes the connection of `pool` (of `address` for Pool::Address; never `keep`) that
+    // Whose connections may make room, by the cap that is full: an address's (spectators
+    // first), the units' (those of no spectator), the spectators'.
+    using Pool = ConnectionCapRecords::Cap;
+    int limit(Pool pool) const;
+    // Closes the connection of `pool` (of `address` for Pool::PerAddress; never `keep`) that
     // makes room; false when every one polls on time or waits for its reply.
     bool makeRoom(Pool pool, const QString* address, quint64 keep = 0);
 
@@ -120,6 +123,7 @@ private:
     std::unordered_map<quint64, std::shared_ptr<HttpSession>> m_waiting;
     UnitRequestRouter m_router;
     XmlReplyCache m_replies;
+    ConnectionCapRecords m_capRecords;
 };
 
 } // namespace lumivane

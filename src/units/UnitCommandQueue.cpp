@@ -1,5 +1,7 @@
 #include "units/UnitCommandQueue.h"
 
+#include "core/LogKinds.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -20,35 +22,61 @@ void UnitCommandQueue::queue(int code, const QString& unitId, const QString& fil
         return;
     const qint64 now = m_clock.now();
     const QSet<QString> connected(connectedUnitIds.begin(), connectedUnitIds.end());
-    const std::lock_guard lock(m_mutex);
-    forgetAbsentUnits(connected, now);
-    for (const QString& connectedUnitId : connectedUnitIds) {
-        const QString& target = unitId.isEmpty() ? connectedUnitId : unitId;
-        auto unit = m_units.find(target);
-        if (unit == m_units.end()) {
-            if (!makeRoom(connected))
-                continue;
-            unit = m_units.insert(target, UnitCommands{});
+    QStringList queuedFor;
+    {
+        const std::lock_guard lock(m_mutex);
+        forgetAbsentUnits(connected, now);
+        for (const QString& connectedUnitId : connectedUnitIds) {
+            const QString& target = unitId.isEmpty() ? connectedUnitId : unitId;
+            auto unit = m_units.find(target);
+            if (unit == m_units.end()) {
+                if (!makeRoom(connected))
+                    continue;
+                unit = m_units.insert(target, UnitCommands{});
+            }
+            unit->lastSeen = now;
+            const bool waiting = std::any_of(unit->commands.begin(), unit->commands.end(),
+                                             [&](const Waiting& waiting) { return waiting.command.Command == code; });
+            if (!waiting) {
+                unit->commands.push_back(Waiting{++m_lastOrder, now, UnitCommand{target, code, fileName}});
+                queuedFor.append(target);
+            }
         }
-        unit->lastSeen = now;
-        const bool waiting = std::any_of(unit->commands.begin(), unit->commands.end(),
-                                         [&](const Waiting& waiting) { return waiting.command.Command == code; });
-        if (!waiting)
-            unit->commands.push_back(Waiting{++m_lastOrder, UnitCommand{target, code, fileName}});
+    }
+    if (m_log == nullptr)
+        return;
+    for (const QString& target : std::as_const(queuedFor)) {
+        LogFields fields{{"unit", target}, {"command", code}};
+        if (!fileName.isEmpty())
+            fields.append({"file", fileName});
+        m_log->record(LogKinds::CommandQueued, std::move(fields));
     }
 }
 
-std::vector<UnitCommand> UnitCommandQueue::takeFor(const QString& unitId)
+std::vector<UnitCommand> UnitCommandQueue::takeFor(const QString& unitId, const QString& address)
 {
     std::vector<UnitCommand> taken;
-    const std::lock_guard lock(m_mutex);
-    const auto unit = m_units.find(unitId);
-    if (unit == m_units.end())
-        return taken;
-    taken.reserve(unit->commands.size());
-    for (Waiting& waiting : unit->commands)
-        taken.push_back(std::move(waiting.command));
-    m_units.erase(unit);
+    std::vector<qint64> queuedAt;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto unit = m_units.find(unitId);
+        if (unit == m_units.end())
+            return taken;
+        taken.reserve(unit->commands.size());
+        for (Waiting& waiting : unit->commands) {
+            taken.push_back(std::move(waiting.command));
+            queuedAt.push_back(waiting.queuedAt);
+        }
+        m_units.erase(unit);
+    }
+    if (m_log != nullptr) {
+        const qint64 now = m_clock.now();
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            m_log->record(LogKinds::CommandDelivered, {{"unit", unitId},
+                                                       {"address", address},
+                                                       {"command", taken[i].Command},
+                                                       {"waitedMs", now - queuedAt[i]}});
+    }
     return taken;
 }
 

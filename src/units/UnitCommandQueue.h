@@ -10,6 +10,8 @@
 
 namespace lumivane {
 
+class EventLog;
+
 // The commands waiting for display units, in the order they were queued, kept per unit ID
 // so that a unit's "check" walks its own commands only. At most one command per unit ID
 // and code waits at a time. Every walk holds the queue's own lock.
@@ -18,7 +20,8 @@ namespace lumivane {
 // for it, and at most MaxUnitIds IDs hold commands: a client inventing a new ID before
 // every queued screen (or a unit that is gone for good) cannot make the queue grow
 // without end. A unit that is connected, or that comes back within that time, gets every
-// command queued for it, in order.
+// command queued for it, in order. Given a venue log, every command queued and every one
+// delivered is recorded there, the delivered one with how long it waited.
 class UnitCommandQueue {
 public:
     static constexpr qint64 ForgetAfter = 5 * 60 * 1000; // ms
@@ -31,14 +34,18 @@ public:
     UnitCommandQueue(const UnitCommandQueue&) = delete;
     UnitCommandQueue& operator=(const UnitCommandQueue&) = delete;
 
+    // The venue log that learns of the commands queued and delivered.
+    void recordTo(EventLog& log) { m_log = &log; }
+
     // Queues `code` once per connected unit ID (ConnectedUnitList::everyUnitIds()): for
     // `unitId`, or when that is empty for that unit ID itself. A target that already has a
     // command of that code waiting gets nothing more (the file name is not compared). No
     // connection, nothing queued.
     void queue(int code, const QString& unitId, const QString& fileName, const QStringList& connectedUnitIds);
 
-    // Removes and returns the commands for exactly this unit ID, in queue order.
-    std::vector<UnitCommand> takeFor(const QString& unitId);
+    // Removes and returns the commands for exactly this unit ID, in queue order: they are
+    // delivered now, to the unit calling from `address` (for the venue log).
+    std::vector<UnitCommand> takeFor(const QString& unitId, const QString& address = {});
 
     // Drops every waiting command.
     void clear();
@@ -51,6 +58,7 @@ public:
 private:
     struct Waiting {
         quint64 order;
+        qint64 queuedAt; // on the queue's clock
         UnitCommand command;
     };
     struct UnitCommands {
@@ -63,6 +71,7 @@ private:
 
     SteadyClock m_steadyClock;
     const MonotonicClock& m_clock;
+    EventLog* m_log = nullptr;
     mutable std::mutex m_mutex;
     QHash<QString, UnitCommands> m_units;
     quint64 m_lastOrder = 0;

@@ -1,5 +1,6 @@
 #include "units/UnitHealthStore.h"
 
+#include "core/LogKinds.h"
 #include "core/MonotonicClock.h"
 #include "units/UnitCommand.h"
 #include "units/UnitIdRule.h"
@@ -17,6 +18,17 @@ int codeOf(const XmlRpcValue& record)
 {
     const XmlRpcValue* command = record.member(QStringLiteral("command"));
     return command != nullptr ? command->toInt() : 0;
+}
+
+// What a record of a unit's change says of it: where it polls from, its interval as
+// measured (none after a single poll) and how long it has been silent.
+LogFields changeFields(const QString& unitId, const QString& address, qint64 intervalMs, qint64 silentMs)
+{
+    LogFields fields{{"unit", unitId}, {"address", address}};
+    if (intervalMs != 0)
+        fields.append({"intervalMs", intervalMs});
+    fields.append({"silentMs", silentMs});
+    return fields;
 }
 
 } // namespace
@@ -51,17 +63,52 @@ void UnitHealthStore::recordCheck(const QString& unitId, const QString& address,
         return;
     const qint64 now = m_clock.now();
     const Key key(unitId, address);
-    const std::lock_guard lock(m_mutex);
-    if (m_units.size() >= MaxUnits && !m_units.contains(key))
-        m_units.erase(std::min_element(m_units.begin(), m_units.end(), [](const auto& left, const auto& right) {
-            return left.second.lastPoll < right.second.lastPoll;
-        }));
-    Entry& entry = m_units[key];
-    if (entry.lastPoll != 0)
-        entry.intervalMs = std::max<qint64>(now - entry.lastPoll, 1);
-    entry.lastPoll = now;
-    for (const XmlRpcValue& record : reply.items())
-        apply(entry, record);
+    std::optional<std::pair<const LogKind*, LogFields>> change;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_units.size() >= MaxUnits && !m_units.contains(key))
+            m_units.erase(std::min_element(m_units.begin(), m_units.end(), [](const auto& left, const auto& right) {
+                return left.second.lastPoll < right.second.lastPoll;
+            }));
+        const auto [found, firstSeen] = m_units.try_emplace(key);
+        Entry& entry = found->second;
+        if (firstSeen)
+            change.emplace(&LogKinds::UnitFirstSeen, LogFields{{"unit", unitId}, {"address", address}});
+        else if (entry.recorded != State::Polling)
+            change.emplace(&LogKinds::UnitBack, changeFields(unitId, address, entry.intervalMs, now - entry.lastPoll));
+        entry.recorded = State::Polling;
+        if (entry.lastPoll != 0)
+            entry.intervalMs = std::max<qint64>(now - entry.lastPoll, 1);
+        entry.lastPoll = now;
+        for (const XmlRpcValue& record : reply.items())
+            apply(entry, record);
+    }
+    if (change && m_log != nullptr)
+        m_log->record(*change->first, std::move(change->second));
+}
+
+void UnitHealthStore::recordLateAndLost()
+{
+    if (m_log == nullptr)
+        return;
+    const qint64 now = m_clock.now();
+    std::vector<std::pair<const LogKind*, LogFields>> changes;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (auto& [key, entry] : m_units) {
+            const qint64 silentMs = now - entry.lastPoll;
+            const State state = stateAfter(silentMs, entry.intervalMs != 0 ? entry.intervalMs : AssumedIntervalMs);
+            const bool worse = (state == State::Late && entry.recorded == State::Polling)
+                               || (state == State::Lost && entry.recorded != State::Lost);
+            if (!worse)
+                continue;
+            entry.recorded = state;
+            changes.emplace_back(state == State::Lost ? &LogKinds::UnitLost : &LogKinds::UnitLate,
+                                 changeFields(key.first, key.second, entry.intervalMs, silentMs));
+        }
+    }
+    for (auto& [kind, fields] : changes)
+        m_log->record(*kind, std::move(fields));
 }
 
 void UnitHealthStore::apply(Entry& entry, const XmlRpcValue& record)

@@ -11,6 +11,7 @@
 
 namespace lumivane {
 
+class EventLog;
 class MonotonicClock;
 
 // What the desk knows of every unit that has called "check": where it polls from, when it
@@ -19,6 +20,10 @@ class MonotonicClock;
 // rewriting the unit's. Written by the main thread at every reply, read by the service's
 // I/O thread for the operator's previews, hence the lock. Reading never takes a command
 // from anyone.
+//
+// Given a venue log, it records each change of a unit's state at an address once, never a
+// poll: first seen and back (after it was recorded late or lost) at the poll itself, late
+// and lost when recordLateAndLost() finds them, as time passes.
 class UnitHealthStore {
 public:
     // Moved: no longer on time here, and the unit ID has polled from another address since.
@@ -46,6 +51,9 @@ public:
 
     explicit UnitHealthStore(const MonotonicClock& clock) : m_clock(clock) {}
 
+    // The venue log that learns of the units' changes; set before the first poll.
+    void recordTo(EventLog& log) { m_log = &log; }
+
     // The state of a unit silent for `silenceMs` that polls every `intervalMs`: late after
     // two intervals, lost after five or after LostAfterMs, whichever comes first.
     static State stateAfter(qint64 silenceMs, qint64 intervalMs);
@@ -56,6 +64,9 @@ public:
 
     // Every known unit and address, ordered by unit ID and address, with its state now.
     std::vector<Unit> units() const;
+    // Records the units that have turned late or lost since they were last recorded (the
+    // main thread calls it every second or so).
+    void recordLateAndLost();
     // What the unit (the address it polled from last) shows now, as the records that build it from a blank screen: the
     // last live scores (1018) it was sent, then the screen that holds over them (1003, 1019, 1021 or 1022), each only
     // while no clear (1007) or restart (1004) came after it and a countdown only until its status 0. A browser unit
@@ -68,7 +79,8 @@ private:
 
     struct Entry {
         qint64 lastPoll = 0;
-        qint64 intervalMs = 0; // 0: polled once only
+        qint64 intervalMs = 0;           // 0: polled once only
+        State recorded = State::Polling; // as the venue log last had it
         std::optional<XmlRpcValue> liveScores;
         std::optional<XmlRpcValue> heldScreen;
     };
@@ -78,6 +90,7 @@ private:
     static void compareAddresses(std::vector<Unit>::iterator first, std::vector<Unit>::iterator last);
 
     const MonotonicClock& m_clock;
+    EventLog* m_log = nullptr;
     mutable std::mutex m_mutex;
     std::map<Key, Entry> m_units;
 };

@@ -4,7 +4,8 @@
 // answers the display unit, and goes on by itself: the scores posted afterwards reach the
 // unit, each shown exactly once. The server stays away LUMIVANE_OUTAGE_SECONDS seconds
 // (scripts/outage.sh runs a minute), and at least until the program's successor has been
-// waiting through a few failed attempts. Prints the timeline.
+// waiting through a few failed attempts. Prints the timeline. The venue log holds the loss,
+// the restart and the successor's reconnection, in that order.
 #include "PrivatePostgres.h"
 #include "RunningUnitSim.h"
 #include "ScopedEnvironment.h"
@@ -12,6 +13,7 @@
 #include "SettingsSandbox.h"
 #include "SmallClubMeet.h"
 
+#include "core/LogReader.h"
 #include "core/ScoreFormat.h"
 #include "core/SettingsKey.h"
 #include "db/Database.h"
@@ -319,4 +321,24 @@ TEST(UnattendedOutage, AfterTheServerIsBackNewScoresReachTheUnitEachOnceWithoutA
     }
     EXPECT_TRUE(instances.isRunning(successor));
     EXPECT_TRUE(unit.stop()) << report();
+
+    // Both instances wrote into the one venue log (the first one's end may come after the
+    // successor's start: it is left out, as are the successor's waits but for one).
+    const QStringList told = {"program.start", "program.unattended-start", "database.connected",
+                              "database.lost", "program.restart",          "program.unattended-retry"};
+    QStringList kinds;
+    QList<qint64> pids;
+    LogReader(LogFolder(logs.filePath(QStringLiteral("data/Ondrevik Systems/Lumivane/logs"))))
+        .read({}, [&](LogEntry&& entry) {
+            if (!told.contains(entry.kind) || (!kinds.isEmpty() && kinds.last() == entry.kind))
+                return;
+            kinds << entry.kind;
+            if (entry.kind == QLatin1String("program.start"))
+                pids << entry.fields.value(QStringLiteral("pid")).toInteger();
+        });
+    EXPECT_EQ(kinds, (QStringList{"program.start", "program.unattended-start", "database.connected", "database.lost",
+                                  "program.restart", "program.start", "program.unattended-start",
+                                  "program.unattended-retry", "database.connected"}))
+        << report();
+    EXPECT_EQ(pids.value(1), successor) << "the second start is the successor's";
 }

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <mutex>
 
 namespace lumivane::test {
 
@@ -18,7 +19,8 @@ inline QJsonObject toJson(const LogFields& fields)
     return object;
 }
 
-// Keeps what the program's parts record, in order, for tests that read it right back.
+// Keeps what the program's parts record, in order, for tests that read it right back. A
+// service's I/O thread may record too: read what it recorded once the service has stopped.
 class RecordingEventLog : public EventLog {
 public:
     struct Record {
@@ -28,6 +30,7 @@ public:
 
     void record(const LogKind& kind, LogFields fields) override
     {
+        const std::lock_guard lock(m_mutex);
         records.append({QString::fromLatin1(kind.name), toJson(fields)});
     }
 
@@ -40,6 +43,9 @@ public:
     }
 
     QList<Record> records;
+
+private:
+    std::mutex m_mutex;
 };
 
 } // namespace lumivane::test

@@ -1,5 +1,5 @@
 // The venue log of the whole program: what a lost database server leaves in it, in the
-// order it happened.
+// order it happened, down to the new instance started.
 #include "ProgramScene.h"
 #include "ScoringSimulator.h"
 #include "SmallClubMeet.h"
@@ -66,11 +66,14 @@ TEST(ProgramLogOnPostgreSQL, ALostDatabaseFollowsWhatCameBeforeIt)
     EXPECT_EQ(damaged, 0);
     QStringList kinds;
     for (const LogEntry& entry : std::as_const(entries)) {
+        // The display-unit service listens on its own time, beside the database's story.
+        if (entry.kind.startsWith(QLatin1String("service.")))
+            continue;
         if (kinds.isEmpty() || kinds.last() != entry.kind)
             kinds << entry.kind; // a run of scores as one
     }
     EXPECT_EQ(kinds, (QStringList{"database.connected", "generator.start", "score.on", "database.round-failed",
-                                  "database.lost"}));
+                                  "database.lost", "program.restart"}));
     for (int i = 1; i < entries.size(); ++i)
         EXPECT_LE(entries[i - 1].time, entries[i].time);
 
@@ -103,4 +106,7 @@ TEST(ProgramLogOnPostgreSQL, ALostDatabaseFollowsWhatCameBeforeIt)
     const QJsonObject lost = first("database.lost");
     EXPECT_EQ(lost.value(QStringLiteral("server")).toString(), QStringLiteral("Club Meet"));
     EXPECT_FALSE(lost.value(QStringLiteral("error")).toString().isEmpty());
+    const QJsonObject restart = first("program.restart");
+    EXPECT_EQ(restart.value(QStringLiteral("arguments")).toArray(), QJsonArray()) << "an operator is there";
+    EXPECT_EQ(restart.value(QStringLiteral("started")), true);
 }

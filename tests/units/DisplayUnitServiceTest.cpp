@@ -2,8 +2,10 @@
 // client, HTTP errors, hostile and idle clients, the connection cap, taken ports.
 #include "BrowserHarness.h"
 #include "FakeClock.h"
+#include "RecordingEventLog.h"
 #include "UnitTestSupport.h"
 
+#include "units/ConnectionCapRecords.h"
 #include "units/DisplayCommands.h"
 #include "units/UnitEventHandler.h"
 #include "units/UnitIdRule.h"
@@ -21,6 +23,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 using namespace lumivane;
@@ -550,6 +553,68 @@ TEST(DisplayUnitService, RefusesANewConnectionRatherThanCloseAPollingUnit)
     });
 }
 
+TEST(DisplayUnitService, RecordsWhomTheCapsRefusedOrClosedFoldedPerAddressAndCap)
+{
+    RecordingEventLog log;
+    FakeClock clock; // the units poll on time throughout
+    DisplayUnitServiceConfig config = loopbackUnitService();
+    config.maxConnections = 4;
+    config.maxConnectionsPerAddress = 2;
+    config.clock = &clock;
+    config.log = &log;
+    const auto began = std::chrono::steady_clock::now();
+    {
+        ServiceHarness harness(config);
+        serveWhile([&] {
+            RawHttpClient silent(harness.httpPort(), "127.0.0.9");
+            std::vector<std::unique_ptr<RawHttpClient>> units;
+            for (const char* from : {"127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+                units.push_back(std::make_unique<RawHttpClient>(harness.httpPort(), from));
+                EXPECT_EQ(units.back()->check(QStringLiteral("F1")).items().size(), 1u);
+            }
+            EXPECT_TRUE(silent.closedByServer()) << "it made room for the fourth unit";
+            // A flood from an address at its cap, and from one more beyond everyone's.
+            for (const auto& [from, count] : {std::pair{"127.0.0.2", 30}, std::pair{"127.0.0.5", 40}}) {
+                for (int i = 0; i < count; ++i)
+                    EXPECT_TRUE(RawHttpClient(harness.httpPort(), from).closedByServer()) << from;
+            }
+        });
+    } // stopping records what is still counted
+    const qint64 windows = 1 + (std::chrono::steady_clock::now() - began) / ConnectionCapRecords::FoldWindow;
+
+    struct Folded {
+        int records = 0;
+        qint64 count = 0;
+        qint64 firstCount = 0;
+    };
+    std::map<QString, Folded> folded; // by kind, address, cap and limit
+    for (const RecordingEventLog::Record& record : std::as_const(log.records)) {
+        if (!record.kind.startsWith(QStringLiteral("service.connection-")))
+            continue;
+        const QJsonObject& fields = record.fields;
+        Folded& entry = folded[record.kind + QLatin1Char(' ') + fields.value("address").toString() + QLatin1Char(' ')
+                               + fields.value("cap").toString() + QLatin1Char(' ')
+                               + QString::number(fields.value("limit").toInt())];
+        if (entry.records++ == 0)
+            entry.firstCount = fields.value("count").toInteger();
+        entry.count += fields.value("count").toInteger();
+    }
+    const std::map<QString, qint64> expected = {
+        {"service.connection-evicted 127.0.0.9 units 4", 1},
+        {"service.connection-refused 127.0.0.2 per-address 2", 30},
+        {"service.connection-refused 127.0.0.5 units 4", 40},
+    };
+    ASSERT_EQ(folded.size(), expected.size());
+    for (const auto& [key, count] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(folded.contains(key));
+        EXPECT_EQ(folded[key].count, count) << "every connection is counted once";
+        EXPECT_EQ(folded[key].firstCount, 1) << "the first is recorded at once";
+        // One at once, then at most one a window (and the rest when the service stops).
+        EXPECT_LE(folded[key].records, 1 + windows);
+    }
+}
+
 TEST(DisplayUnitService, AnswersDiscoveryAndErrorsWhileTheMainThreadIsBusy)
 {
     ServiceHarness harness;
@@ -599,6 +664,8 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
     DisplayUnitServiceConfig config = loopbackUnitService();
     config.httpPort = tcpBlocker->local_endpoint().port();
     config.udpPort = udpBlocker->local_endpoint().port();
+    RecordingEventLog log;
+    config.log = &log;
 
     UnitDeskState state;
     FakeGenerator generator;
@@ -623,6 +690,26 @@ TEST(DisplayUnitService, ListensOnceATakenPortIsFree)
         RawHttpClient client(config.httpPort);
         EXPECT_EQ(describe(client.check(QStringLiteral("F1"))), "[{command:1001}]");
     });
+
+    service.stop();
+    QStringList ports;
+    for (const RecordingEventLog::Record& record : std::as_const(log.records)) {
+        if (record.kind.startsWith(QStringLiteral("service.port-")))
+            ports << QStringLiteral("%1 %2 %3 %4")
+                         .arg(record.kind, record.fields.value("protocol").toString())
+                         .arg(record.fields.value("port").toInt())
+                         .arg(record.fields.value("retryMs").toInt());
+    }
+    // Both ports are taken first, then both are listened on (each pair in either order).
+    ASSERT_EQ(ports.size(), 4) << ports.join(QLatin1Char('\n')).toStdString() << "\nonce per outage, not every retry";
+    QStringList taken = ports.mid(0, 2);
+    QStringList listening = ports.mid(2);
+    taken.sort();
+    listening.sort();
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("service.port-busy tcp %1 100").arg(config.httpPort),
+                                  QStringLiteral("service.port-busy udp %1 100").arg(config.udpPort)}));
+    EXPECT_EQ(listening, (QStringList{QStringLiteral("service.port-listening tcp %1 0").arg(config.httpPort),
+                                      QStringLiteral("service.port-listening udp %1 0").arg(config.udpPort)}));
 }
 
 TEST(DisplayUnitService, StopClosesEveryConnectionAndStartsAgainOnThePorts)

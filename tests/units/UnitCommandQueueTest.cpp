@@ -1,8 +1,10 @@
 // The command queue's bounds: what an ID that is gone, or was never a unit, may hold, and
-// that the units that are there still get every command, in order.
+// that the units that are there still get every command, in order; what the venue log
+// learns of them.
 #include "units/UnitCommandQueue.h"
 
 #include "FakeClock.h"
+#include "RecordingEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,50 @@ TEST(UnitCommandQueue, KeepsEachUnitsOrderAndTheOverallOrder)
     EXPECT_EQ(codes(queue.takeFor(QStringLiteral("a2"))), "") << "IDs are compared exactly";
     EXPECT_EQ(codes(queue.takeFor(QStringLiteral("F1"))), "1021 1007");
     EXPECT_EQ(queue.unitCount(), 0);
+}
+
+TEST(UnitCommandQueue, RecordsWhatItQueuesAndHowLongEachWaitedUntilTaken)
+{
+    FakeClock clock;
+    RecordingEventLog log;
+    UnitCommandQueue queue(clock);
+    queue.recordTo(log);
+    const QStringList lines = {QStringLiteral("F1"), QStringLiteral("A2")};
+    queue.queue(1021, {}, {}, lines);
+    clock.advance(1500);
+    queue.queue(1003, QStringLiteral("A2"), QStringLiteral("a.BMP"), lines);
+    queue.queue(1021, {}, {}, lines); // waits for both already: nothing queued
+    clock.advance(2000);
+    queue.takeFor(QStringLiteral("A2"), QStringLiteral("127.0.0.3"));
+    clock.advance(250);
+    queue.takeFor(QStringLiteral("F1"), QStringLiteral("127.0.0.2"));
+    queue.takeFor(QStringLiteral("F1"), QStringLiteral("127.0.0.2")); // nothing left: nothing delivered
+
+    QList<QJsonObject> records;
+    for (const RecordingEventLog::Record& record : std::as_const(log.records)) {
+        QJsonObject fields = record.fields;
+        fields.insert(QStringLiteral("kind"), record.kind);
+        records << fields;
+    }
+    const QList<QJsonObject> expected = {
+        {{"kind", "command.queued"}, {"unit", "F1"}, {"command", 1021}},
+        {{"kind", "command.queued"}, {"unit", "A2"}, {"command", 1021}},
+        {{"kind", "command.queued"}, {"unit", "A2"}, {"command", 1003}, {"file", "a.BMP"}},
+        {{"kind", "command.delivered"},
+         {"unit", "A2"},
+         {"address", "127.0.0.3"},
+         {"command", 1021},
+         {"waitedMs", 3500}},
+        {{"kind", "command.delivered"},
+         {"unit", "A2"},
+         {"address", "127.0.0.3"},
+         {"command", 1003},
+         {"waitedMs", 2000}},
+        {{"kind", "command.delivered"},
+         {"unit", "F1"},
+         {"address", "127.0.0.2"},
+         {"command", 1021},
+         {"waitedMs", 3750}},
+    };
+    EXPECT_EQ(records, expected);
 }

@@ -1,7 +1,9 @@
-// Unit health on a fake clock, and the screen the store keeps for the previews.
+// Unit health on a fake clock, what of it goes into the venue log, and the screen the store
+// keeps for the previews.
 #include "units/UnitHealthStore.h"
 
 #include "FakeClock.h"
+#include "RecordingEventLog.h"
 
 #include "units/UnitCommand.h"
 
@@ -208,4 +210,56 @@ TEST(UnitHealthStore, KeepsOnlyUnitIds)
          {QString(), QStringLiteral("  "), QString(60000, QLatin1Char('X')), QStringLiteral("F\x01")})
         store.recordCheck(unitId, QStringLiteral("127.0.0.1"), reply({record(CommandCode::Nothing)}));
     EXPECT_TRUE(store.units().empty());
+}
+
+TEST(UnitHealthStore, RecordsEachChangeOfAUnitOnceNeverAPoll)
+{
+    FakeClock clock;
+    RecordingEventLog log;
+    UnitHealthStore store(clock);
+    store.recordTo(log);
+    const auto poll = [&] {
+        store.recordCheck(QStringLiteral("F1"), QStringLiteral("127.0.0.2"), reply({record(CommandCode::Nothing)}));
+        store.recordLateAndLost();
+    };
+    // Polls every second, looked at every half second as the window does every second.
+    const auto pass = [&](qint64 ms) {
+        for (; ms > 0; ms -= 500) {
+            clock.advance(500);
+            store.recordLateAndLost();
+        }
+    };
+    for (int second = 0; second < 5; ++second) {
+        poll();
+        pass(1000);
+    }
+    EXPECT_EQ(log.kinds(), QStringList{"unit.first-seen"});
+    pass(9000); // silent for 10 s: late after 2, lost after 5
+    poll();
+    pass(1000);
+    poll();
+
+    ASSERT_EQ(log.kinds(), (QStringList{"unit.first-seen", "unit.late", "unit.lost", "unit.back"}));
+    const auto fields = [&](int i) { return log.records[i].fields; };
+    EXPECT_EQ(fields(0), (QJsonObject{{"unit", "F1"}, {"address", "127.0.0.2"}}));
+    EXPECT_EQ(fields(1),
+              (QJsonObject{{"unit", "F1"}, {"address", "127.0.0.2"}, {"intervalMs", 1000}, {"silentMs", 2000}}));
+    EXPECT_EQ(fields(2),
+              (QJsonObject{{"unit", "F1"}, {"address", "127.0.0.2"}, {"intervalMs", 1000}, {"silentMs", 5000}}));
+    EXPECT_EQ(fields(3),
+              (QJsonObject{{"unit", "F1"}, {"address", "127.0.0.2"}, {"intervalMs", 1000}, {"silentMs", 10000}}))
+        << "back: the interval before the silence, and how long that lasted";
+
+    // Another address under the same ID is a unit of its own; one that polled once is
+    // measured on the assumed interval and says no interval of its own.
+    store.recordCheck(QStringLiteral("F1"), QStringLiteral("127.0.0.3"), reply({record(CommandCode::Nothing)}));
+    pass(UnitHealthStore::AssumedIntervalMs * 2);
+    QList<RecordingEventLog::Record> other;
+    for (const RecordingEventLog::Record& each : std::as_const(log.records))
+        if (each.fields.value("address") == QStringLiteral("127.0.0.3"))
+            other << each;
+    ASSERT_EQ(other.size(), 2);
+    EXPECT_EQ(other[0].kind, QStringLiteral("unit.first-seen"));
+    EXPECT_EQ(other[1].kind, QStringLiteral("unit.late"));
+    EXPECT_EQ(other[1].fields, (QJsonObject{{"unit", "F1"}, {"address", "127.0.0.3"}, {"silentMs", 6000}}));
 }

@@ -21,6 +21,9 @@ DisplayUnitAttachment::DisplayUnitAttachment(Controls controls, DisplayUnitDesk:
       m_config(std::move(config)), m_health(clock), m_desk(sources, generator, &m_health), m_service(m_desk),
       m_commands(sources.commandQueue, sources.connectedUnits, sources.settings)
 {
+    m_health.recordTo(log);
+    m_healthCheck.setInterval(HealthCheckIntervalMs);
+    connect(&m_healthCheck, &QTimer::timeout, this, [this] { m_health.recordLateAndLost(); });
     mirrorConnectedUnits(sources.connectedUnits);
     connectGraphicsMenu();
 }
@@ -34,13 +37,16 @@ void DisplayUnitAttachment::start()
         m_config.value_or(DisplayUnitServiceConfig::fromSettings(m_lumivaneKey.subKey(QStringLiteral("Options"))));
     config.health = &m_health;
     config.liveDocument = &m_liveDocument;
+    config.log = &m_log;
     m_servesLivePage = config.livePage;
     m_listenAddress = config.bindAddress;
     m_service.start(config);
+    m_healthCheck.start();
 }
 
 void DisplayUnitAttachment::stop()
 {
+    m_healthCheck.stop();
     m_service.stop();
     m_sources.commandQueue.clear();
 }

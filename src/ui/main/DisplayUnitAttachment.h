@@ -8,6 +8,7 @@
 #include "units/UnitHealthStore.h"
 
 #include <QObject>
+#include <QTimer>
 #include <optional>
 
 class QAction;
@@ -20,7 +21,8 @@ class EventLog;
 
 // The display-unit service in the main window: listens while the window is shown, mirrors
 // the connected units into lstIP, carries out the Graphics menu and serves the spectators'
-// page from its live document.
+// page from its live document. The units' changes of state, the ports and the connections
+// the caps refused go into the venue log.
 class DisplayUnitAttachment : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
         QAction* restartAdCycle = nullptr; // mnuRestartAdCycle
         QWidget* dialogParent = nullptr;   // over which the file name is asked
     };
+
+    // How often the units are looked at for one that has turned late or lost.
+    static constexpr int HealthCheckIntervalMs = 1000;
 
     // `config` empty: the ports of section "Options" under `lumivaneKey` on every network
     // interface, read at every start. The Graphics menu's commands go into `log`.
@@ -76,6 +81,7 @@ private:
     DisplayUnitDesk m_desk;
     DisplayUnitService m_service;
     DisplayCommands m_commands;
+    QTimer m_healthCheck; // records units turned late or lost while listening
 };
 
 } // namespace lumivane

@@ -147,6 +147,7 @@ MainWindow::~MainWindow()
 void MainWindow::attachParts()
 {
     m_errorHandler.recordTo(m_log);
+    m_state.commandQueue.recordTo(m_log);
     m_errorHandler.stopOnConnectionLoss(&m_pollingTimer);
     m_errorHandler.stopOnConnectionLoss(&m_ncaaTimer);
 
