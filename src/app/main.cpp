@@ -34,7 +34,7 @@ struct ProgramOptions {
                        "operator.")};
     // Not "--session": QApplication takes -session and --session for X11 session management.
     const QCommandLineOption primarySession{
-        QStringLiteral("primary-session"),
+        QString::fromLatin1(lumivane::ProgramRestart::PrimarySessionOption),
         QStringLiteral("Choose session CODE of the meet shown at start-up as the primary session (before --start "
                        "presses Start)."),
         QStringLiteral("CODE")};
@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     lumivane::ProcessRestart restart;
     lumivane::MainWindow window({messages, chooser, restart, {}, {}, &programLog.log()});
     app.setErrorHandler(&window.errorHandler());
-    window.setUnattended(parser.isSet(options.unattendedStart));
+    window.setUnattended(parser.isSet(options.unattendedStart), parser.value(options.primarySession));
     if (parser.isSet(options.unattendedStart))
         programLog.recordUnattendedStart(parser.value(options.primarySession));
     int result = 0;

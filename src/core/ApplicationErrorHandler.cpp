@@ -83,6 +83,8 @@ void ApplicationErrorHandler::restartAfterLostConnection()
     if (m_unattended) {
         m_messages.showClosingMessage(connectionLostMessage(m_serverName()), UnattendedMessageSeconds);
         arguments << QStringLiteral("--") + QLatin1String(ProgramRestart::UnattendedStartOption);
+        if (!m_primarySession.isEmpty())
+            arguments << QStringLiteral("--") + QLatin1String(ProgramRestart::PrimarySessionOption) << m_primarySession;
     } else {
         m_messages.showMessage(connectionLostMessage(m_serverName()));
     }

@@ -26,8 +26,13 @@ public:
                             std::function<QString()> applicationTitle, std::function<QString()> serverName);
 
     // The program was started unattended (--start) and must resume by itself after a lost
-    // connection: the message closes on its own and the successor starts unattended too.
-    void setUnattended(bool unattended) { m_unattended = unattended; }
+    // connection: the message closes on its own and the successor starts unattended too, on
+    // the same primary session (`primarySession` empty: none was asked for).
+    void setUnattended(bool unattended, const QString& primarySession = {})
+    {
+        m_unattended = unattended;
+        m_primarySession = primarySession;
+    }
 
     // The venue log that learns of a lost connection, with its error.
     void recordTo(EventLog& log) { m_log = &log; }
@@ -53,6 +58,7 @@ private:
     EventLog* m_log = nullptr;
     QList<QPointer<QTimer>> m_timers;
     bool m_unattended = false;
+    QString m_primarySession;
     bool m_restarting = false;
 };
 

@@ -11,6 +11,8 @@ public:
     // The option of an unattended start ("--start"): Start is pressed once the window is
     // shown.
     static constexpr const char* UnattendedStartOption = "start";
+    // The option choosing the primary session at start-up ("--primary-session CODE").
+    static constexpr const char* PrimarySessionOption = "primary-session";
 
     virtual ~ProgramRestart() = default;
 

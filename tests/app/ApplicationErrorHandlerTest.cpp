@@ -71,19 +71,26 @@ TEST_F(ApplicationErrorHandlerTest, AnUnattendedPCResumesWithoutAClick)
 {
     const struct {
         bool unattended;
-        int closesAfter; // 0: the message waits for OK
+        QString primarySession; // as --primary-session asked at start-up
+        int closesAfter;        // 0: the message waits for OK
         QStringList successorArguments;
     } cases[] = {
-        {false, 0, {}},
-        {true, 15, {QStringLiteral("--start")}},
+        {false, {}, 0, {}},
+        {false, QStringLiteral("2"), 0, {}},
+        {true, {}, 15, {QStringLiteral("--start")}},
+        {true,
+         QStringLiteral("2 B"),
+         15,
+         {QStringLiteral("--start"), QStringLiteral("--primary-session"), QStringLiteral("2 B")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unattended ? "started with --start" : "started by the operator");
+        SCOPED_TRACE((c.unattended ? "started with --start" : "started by the operator")
+                     + c.primarySession.toStdString());
         ScriptedOperator answers;
         RecordingRestart restart;
         ApplicationErrorHandler handler{answers, restart, [] { return QStringLiteral("Lumivane"); },
                                         [] { return QStringLiteral("Gym A"); }};
-        handler.setUnattended(c.unattended);
+        handler.setUnattended(c.unattended, c.primarySession);
         handler.handleError(std::make_exception_ptr(DbError(DbError::Code::ConnectionLost, QStringLiteral("gone"))));
 
         ASSERT_EQ(answers.messages.size(), 1);

@@ -328,6 +328,7 @@ TEST(UnattendedOutage, AfterTheServerIsBackNewScoresReachTheUnitEachOnceWithoutA
                               "database.lost", "program.restart",          "program.unattended-retry"};
     QStringList kinds;
     QList<qint64> pids;
+    QStringList primarySessions;
     LogReader(LogFolder(logs.filePath(QStringLiteral("data/Ondrevik Systems/Lumivane/logs"))))
         .read({}, [&](LogEntry&& entry) {
             if (!told.contains(entry.kind) || (!kinds.isEmpty() && kinds.last() == entry.kind))
@@ -335,10 +336,13 @@ TEST(UnattendedOutage, AfterTheServerIsBackNewScoresReachTheUnitEachOnceWithoutA
             kinds << entry.kind;
             if (entry.kind == QLatin1String("program.start"))
                 pids << entry.fields.value(QStringLiteral("pid")).toInteger();
+            if (entry.kind == QLatin1String("program.unattended-start"))
+                primarySessions << entry.fields.value(QStringLiteral("primarySession")).toString();
         });
     EXPECT_EQ(kinds, (QStringList{"program.start", "program.unattended-start", "database.connected", "database.lost",
                                   "program.restart", "program.start", "program.unattended-start",
                                   "program.unattended-retry", "database.connected"}))
         << report();
     EXPECT_EQ(pids.value(1), successor) << "the second start is the successor's";
+    EXPECT_EQ(primarySessions, (QStringList{"1", "1"})) << "the successor resumes on the session asked for";
 }

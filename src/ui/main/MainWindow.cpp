@@ -274,10 +274,10 @@ QWidget* MainWindow::buildStatusColumn()
     return column;
 }
 
-void MainWindow::setUnattended(bool unattended)
+void MainWindow::setUnattended(bool unattended, const QString& primarySession)
 {
     m_unattended = unattended;
-    m_errorHandler.setUnattended(unattended);
+    m_errorHandler.setUnattended(unattended, primarySession);
 }
 
 bool MainWindow::startUp()

@@ -70,9 +70,9 @@ public:
 
     // Nobody may be at the PC (--start): at start-up the display-unit service listens before
     // the server connection and a server that does not answer is waited for instead of asked
-    // about; after a lost connection the program resumes by itself. "Manage Servers" asks
-    // as always: whoever clicks it is there.
-    void setUnattended(bool unattended);
+    // about; after a lost connection the program resumes by itself, on `primarySession` if
+    // one was asked for. "Manage Servers" asks as always: whoever clicks it is there.
+    void setUnattended(bool unattended, const QString& primarySession = {});
     // Start-up: reads the settings, has a server chosen when none is set, connects to it.
     // False when the program is to end without showing the window (aborted).
     bool startUp();
