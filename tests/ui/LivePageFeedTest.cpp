@@ -9,8 +9,8 @@
 
 #include "core/ScoreFormat.h"
 #include "ui/main/DisplayUnitAttachment.h"
+#include "ui/main/LivePageWindow.h"
 #include "ui/main/LiveScoreGenerator.h"
-#include "ui/main/SpectatorPageWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +134,7 @@ TEST_P(LivePageFeedOnDemoMeet, SpectatorsShowsTheAddressWithItsCodeAndCopiesIt)
 
     bool shown = false;
     QTimer::singleShot(0, &window, [&] {
-        auto* spectators = qobject_cast<SpectatorPageWindow*>(QApplication::activeModalWidget());
+        auto* spectators = qobject_cast<LivePageWindow*>(QApplication::activeModalWidget());
         if (!spectators) {
             ADD_FAILURE() << "no spectators' window";
             QApplication::activeModalWidget()->close();

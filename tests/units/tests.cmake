@@ -5,7 +5,7 @@ lumivane_add_test(NAME units_tests SOURCES
     DisplayUnitServiceConfigTest.cpp
     DisplayUnitServiceTest.cpp
     LivePageTest.cpp
-    SpectatorAddressTest.cpp
+    LivePageAddressesTest.cpp
     UnitCommandQueueTest.cpp
     UnitHealthStoreTest.cpp
     UnitRequestRouterTest.cpp

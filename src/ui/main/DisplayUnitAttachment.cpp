@@ -3,8 +3,8 @@
 #include "core/LogKinds.h"
 #include "core/OperatorSettings.h"
 #include "units/ConnectedUnitList.h"
+#include "units/LivePageAddresses.h"
 #include "units/QrCode.h"
-#include "units/SpectatorAddresses.h"
 #include "units/UnitCommandQueue.h"
 
 #include <QAction>
@@ -83,7 +83,7 @@ QStringList DisplayUnitAttachment::spectatorAddresses() const
 {
     if (!m_servesLivePage || m_service.httpPort() == 0)
         return {};
-    return SpectatorAddresses::of(m_listenAddress, m_service.httpPort());
+    return LivePageAddresses::of(m_listenAddress, m_service.httpPort());
 }
 
 void DisplayUnitAttachment::connectGraphicsMenu()

@@ -12,11 +12,11 @@
 #include "ui/main/GeneratorRowsView.h"
 #include "ui/main/GeneratorStatusBox.h"
 #include "ui/main/LivePageFeed.h"
+#include "ui/main/LivePageWindow.h"
 #include "ui/main/LiveScoreGenerator.h"
 #include "ui/main/MainRibbon.h"
 #include "ui/main/MeetChooser.h"
 #include "ui/main/NcaaScreenCycle.h"
-#include "ui/main/SpectatorPageWindow.h"
 #include "ui/messages/ConnectingNotice.h"
 #include "ui/results/ResultsWindow.h"
 #include "ui/settings/SettingsWindow.h"
@@ -621,7 +621,7 @@ void MainWindow::openSettings()
 
 void MainWindow::showSpectatorPage()
 {
-    SpectatorPageWindow window(m_displayUnits->spectatorAddresses(), this);
+    LivePageWindow window(m_displayUnits->spectatorAddresses(), this);
     window.exec();
 }
 

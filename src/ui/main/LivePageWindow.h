@@ -12,11 +12,11 @@ namespace lumivane {
 // "Spectators' Page": where phones find the live results (every address of this PC that
 // the display-unit service answers on) and the QR code of the chosen address, large
 // enough to scan from the screen, with a button that copies the address.
-class SpectatorPageWindow : public QDialog {
+class LivePageWindow : public QDialog {
     Q_OBJECT
 public:
     // `addresses` empty: the page is switched off or the service is not listening.
-    explicit SpectatorPageWindow(const QStringList& addresses, QWidget* parent = nullptr);
+    explicit LivePageWindow(const QStringList& addresses, QWidget* parent = nullptr);
 
     // The address chosen in the list; empty when there is none.
     QString chosenAddress() const;

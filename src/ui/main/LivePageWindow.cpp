@@ -1,4 +1,4 @@
-#include "ui/main/SpectatorPageWindow.h"
+#include "ui/main/LivePageWindow.h"
 
 #include "units/QrCode.h"
 
@@ -34,7 +34,7 @@ QPixmap codePicture(const QrCode& code)
 
 } // namespace
 
-SpectatorPageWindow::SpectatorPageWindow(const QStringList& addresses, QWidget* parent) : QDialog(parent)
+LivePageWindow::LivePageWindow(const QStringList& addresses, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSpectators"));
     setWindowTitle(QStringLiteral("Spectators' Page"));
@@ -61,7 +61,7 @@ SpectatorPageWindow::SpectatorPageWindow(const QStringList& addresses, QWidget* 
     m_btnCopyAddress->setObjectName(QStringLiteral("btnCopyAddress"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->addButton(m_btnCopyAddress, QDialogButtonBox::ActionRole);
-    connect(m_btnCopyAddress, &QPushButton::clicked, this, &SpectatorPageWindow::copyAddress);
+    connect(m_btnCopyAddress, &QPushButton::clicked, this, &LivePageWindow::copyAddress);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -70,23 +70,23 @@ SpectatorPageWindow::SpectatorPageWindow(const QStringList& addresses, QWidget* 
     layout->addWidget(m_imgSpectatorCode, 1);
     layout->addWidget(buttons);
 
-    connect(m_lstSpectatorAddresses, &QListWidget::currentRowChanged, this, &SpectatorPageWindow::showCode);
+    connect(m_lstSpectatorAddresses, &QListWidget::currentRowChanged, this, &LivePageWindow::showCode);
     m_lstSpectatorAddresses->setCurrentRow(addresses.isEmpty() ? -1 : 0);
     showCode();
 }
 
-QString SpectatorPageWindow::chosenAddress() const
+QString LivePageWindow::chosenAddress() const
 {
     const QListWidgetItem* chosen = m_lstSpectatorAddresses->currentItem();
     return chosen ? chosen->text() : QString();
 }
 
-void SpectatorPageWindow::copyAddress()
+void LivePageWindow::copyAddress()
 {
     QApplication::clipboard()->setText(chosenAddress());
 }
 
-void SpectatorPageWindow::showCode()
+void LivePageWindow::showCode()
 {
     const QString address = chosenAddress();
     const std::optional<QrCode> code = address.isEmpty() ? std::nullopt : QrCode::encode(address);

@@ -1,4 +1,4 @@
-#include "units/SpectatorAddresses.h"
+#include "units/LivePageAddresses.h"
 
 #include <QNetworkInterface>
 #include <algorithm>
@@ -23,12 +23,12 @@ bool reachableFromElsewhere(const QHostAddress& address)
 
 } // namespace
 
-QStringList SpectatorAddresses::of(const QString& listenAddress, quint16 port)
+QStringList LivePageAddresses::of(const QString& listenAddress, quint16 port)
 {
     return of(listenAddress, port, QNetworkInterface::allAddresses());
 }
 
-QStringList SpectatorAddresses::of(const QString& listenAddress, quint16 port, const QList<QHostAddress>& ownAddresses)
+QStringList LivePageAddresses::of(const QString& listenAddress, quint16 port, const QList<QHostAddress>& ownAddresses)
 {
     const QHostAddress listening(listenAddress);
     const bool everyIPv4 = listening == QHostAddress(QHostAddress::AnyIPv4);

@@ -10,7 +10,7 @@ namespace lumivane {
 // of this PC that the service answers on, the port written only when it is not 80. IPv4
 // addresses first; loopback and link-local addresses only when the service listens on
 // nothing else, since no phone reaches them.
-class SpectatorAddresses {
+class LivePageAddresses {
 public:
     // For a service listening on `listenAddress` (an address, or 0.0.0.0 / :: for every
     // interface) and `port`, with this PC's addresses as the system tells them.

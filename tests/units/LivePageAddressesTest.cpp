@@ -1,6 +1,7 @@
 // Where phones find the spectators' page, and its QR code.
+#include "units/LivePageAddresses.h"
+
 #include "units/QrCode.h"
-#include "units/SpectatorAddresses.h"
 
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ bool hasFinderAt(const QrCode& code, int left, int top)
 
 } // namespace
 
-TEST(SpectatorAddresses, NamesEveryAddressAPhoneCanReach)
+TEST(LivePageAddresses, NamesEveryAddressAPhoneCanReach)
 {
     const QList<QHostAddress> own{
         QHostAddress(QStringLiteral("127.0.0.1")),    QHostAddress(QStringLiteral("::1")),
@@ -49,8 +50,8 @@ TEST(SpectatorAddresses, NamesEveryAddressAPhoneCanReach)
         {"no address", "not an address", 80, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SpectatorAddresses::of(QString::fromLatin1(c.listen), c.port, own), c.expected) << c.what;
-    EXPECT_TRUE(SpectatorAddresses::of(QStringLiteral("0.0.0.0"), 80, {QHostAddress::LocalHost}).isEmpty())
+        EXPECT_EQ(LivePageAddresses::of(QString::fromLatin1(c.listen), c.port, own), c.expected) << c.what;
+    EXPECT_TRUE(LivePageAddresses::of(QStringLiteral("0.0.0.0"), 80, {QHostAddress::LocalHost}).isEmpty())
         << "no phone reaches a PC that has loopback only";
 }
 
